@@ -1,0 +1,7 @@
+#include "config/config_screen.h"
+
+namespace config {
+
+void EditConfiguration() {}
+
+}  // namespace config

@@ -1,0 +1,126 @@
+#include "console/key_reader.h"
+
+#include "console/help_viewer.h"
+#include "console/keys.h"
+#include "console/region_stack.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/toolkit.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace console {
+
+namespace {
+
+std::uint8_t LastSecond = 255;
+
+// Keys typed before the prompt appeared are dropped; a paste in progress is
+// kept for the field editor, which takes it as typed.
+void DiscardTypeAhead() {
+    while (platform::KeyPressed() && !(AcceptPaste && platform::NextKeyIsPasted())) {
+        platform::ReadKey();
+    }
+}
+
+// Takes one waiting key, both codes of an extended one; a pasted key is taken
+// only by the field editor.
+std::uint8_t TakeWaitingKey() {
+    if (platform::NextKeyIsPasted() && !AcceptPaste) {
+        platform::ReadKey();
+        return NoKey;
+    }
+    std::uint8_t key = platform::ReadKey();
+    if (key == 0) {
+        ExtendedKey = true;
+        key = platform::ReadKey();
+    }
+    return key;
+}
+
+}  // namespace
+
+std::uint8_t ReadKeyIdle() {
+    std::uint8_t idle = 0;
+    std::uint8_t key = NoKey;
+    ExtendedKey = false;
+    DiscardTypeAhead();
+    do {
+        bool busy = false;
+        if (SecondTicked()) {
+            busy = true;
+            idle = static_cast<std::uint8_t>(idle + 1);
+            if (idle == IdleBlankSeconds) {
+                BlankScreen();
+                idle = 0;
+            }
+            DrawStatusLine();
+        }
+        if (platform::KeyPressed()) {
+            busy = true;
+            key = TakeWaitingKey();
+        }
+        if (key == ScanF1 && ExtendedKey) {
+            ExtendedKey = false;
+            key = NoKey;
+            ShowHelp(HelpTopic);
+            ExtendedKey = false;
+            key = NoKey;
+            AbortFlag = false;
+        }
+        if (key == NoKey && !busy) {
+            platform::IdleWait();
+        }
+    } while (key == NoKey);
+    SetColors(NormalColors.Fore, NormalColors.Back);
+    return key;
+}
+
+bool SecondTicked() {
+    const auto second = static_cast<std::uint8_t>(platform::GetTime().Second);
+    const bool ticked = second != LastSecond;
+    LastSecond = second;
+    return ticked;
+}
+
+std::string ClockText() {
+    const platform::TimeOfDay now = platform::GetTime();
+    const int hour = now.Hour > 12 ? now.Hour - 12 : now.Hour;
+    std::string text = hour < 10 ? " " : "";
+    text += NumberText(hour) + ":";
+    if (now.Minute < 10) {
+        text += "0";
+    }
+    text += NumberText(now.Minute);
+    text += now.Hour > 12 ? "p" : "a";
+    return text;
+}
+
+void DrawStatusLine() {
+    const CursorShape shape = GetCursorShape();
+    const CursorPos pos = SaveCursorPos();
+    SetColors(BarColors.Fore, BarColors.Back);
+    const std::string text = PadRight(" " + ProgramTitle, 67) + "Time: " + ClockText() + " ";
+    FastWrite(0, 0, Attribute(BarColors), text);
+    RestoreCursorPos(pos);
+    SetCursorShape(shape);
+}
+
+void BlankScreen() {
+    const CursorShape shape = GetCursorShape();
+    HideCursor();
+    PushRegion(1, 1, 80, 25);
+    platform::TextBackground(0);
+    platform::ClearScreen();
+    while (!platform::KeyPressed()) {
+        platform::IdleWait();
+    }
+    if (platform::ReadKey() == 0) {
+        platform::ReadKey();
+    }
+    PopRegion(1, 1, 80, 25);
+    SetCursorShape(shape);
+}
+
+}  // namespace console

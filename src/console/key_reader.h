@@ -1,0 +1,20 @@
+// The key reader every prompt goes through, with its idle tasks: the status
+// line clock, the screen blanker and F1 help.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+// Discards type-ahead, then waits for a key; sets ExtendedKey.
+// Pasted keys are delivered only while AcceptPaste is set (the field editor).
+std::uint8_t ReadKeyIdle();
+inline bool AcceptPaste = false;
+
+bool SecondTicked();
+std::string ClockText();
+void DrawStatusLine();
+void BlankScreen();
+
+}  // namespace console

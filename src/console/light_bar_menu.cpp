@@ -1,0 +1,80 @@
+#include "console/light_bar_menu.h"
+
+#include <string>
+
+#include "console/key_reader.h"
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/toolkit.h"
+#include "platform/video.h"
+
+namespace console {
+
+namespace {
+
+std::string ReadItemText(int column, int row, int width) {
+    std::string text;
+    for (int x = column; x < column + width; ++x) {
+        GotoXY(x, row);
+        text.push_back(static_cast<char>(ReadCharAtCursor()));
+    }
+    return text;
+}
+
+void WriteItem(int column, int row, ColorPair colors, const std::string& text) {
+    GotoXY(column, row);
+    SetColors(colors.Fore, colors.Back);
+    Write(text);
+}
+
+}  // namespace
+
+void LightBarMenu(std::uint8_t& selection, std::uint8_t& key, int column, int row, int width, int count) {
+    const CursorShape shape = GetCursorShape();
+    HideCursor();
+    if (selection > count || selection < 1) {
+        selection = 1;
+    }
+    const int oldSelection = selection;
+    const int itemRow = row + oldSelection - 1;
+    const std::string itemText = ReadItemText(column, itemRow, width);
+    WriteItem(column, itemRow, BarColors, itemText);
+
+    key = 0;
+    do {
+        key = ReadKeyIdle();
+    } while (key == NoKey);
+
+    if (ExtendedKey) {
+        switch (key) {
+        case ScanDown: ++selection; break;
+        case ScanUp: --selection; break;
+        case ScanHome: selection = 1; break;
+        case ScanEnd: selection = static_cast<std::uint8_t>(count); break;
+        default: break;
+        }
+        if (selection > count) {
+            selection = 1;
+        }
+        if (selection == 0) {
+            selection = static_cast<std::uint8_t>(count);
+        }
+    }
+    if (key == KeyEsc) {
+        selection = 0;
+    }
+    if (key == KeyEsc || key == KeyEnter) {
+        SetCursorShape(shape);
+    }
+    WriteItem(column, itemRow, NormalColors, itemText);
+}
+
+std::uint8_t MenuUntilChoice(std::uint8_t& selection, int column, int row, int width, int count) {
+    std::uint8_t key = 0;
+    do {
+        LightBarMenu(selection, key, column, row, width, count);
+    } while (key != KeyEnter && key != KeyEsc);
+    return selection;
+}
+
+}  // namespace console

@@ -1,0 +1,98 @@
+#include "console/text.h"
+
+#include <limits>
+
+namespace console {
+
+std::string PadRight(std::string_view text, std::size_t width) {
+    std::string padded(text);
+    if (padded.size() < width) {
+        padded.append(width - padded.size(), ' ');
+    }
+    return padded;
+}
+
+std::string CapitalizeWords(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    char previous = ' ';
+    for (char character : text) {
+        if (previous == ' ') {
+            if (character >= 'a' && character <= 'z') {
+                character = static_cast<char>(character - 32);
+            }
+        } else if (character >= 'A' && character <= 'Z') {
+            character = static_cast<char>(character + 32);
+        }
+        result.push_back(character);
+        previous = character;
+    }
+    return result;
+}
+
+namespace {
+
+int HexDigit(char character) {
+    if (character >= '0' && character <= '9') return character - '0';
+    if (character >= 'a' && character <= 'f') return character - 'a' + 10;
+    if (character >= 'A' && character <= 'F') return character - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text, bool hexAllowed) {
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    if (hexAllowed && at < text.size() && text[at] == '$') {
+        ++at;
+        const std::size_t digits = text.size() - at;
+        if (digits == 0 || digits > 8) {
+            return std::nullopt;
+        }
+        std::uint32_t value = 0;
+        for (; at < text.size(); ++at) {
+            const int digit = HexDigit(text[at]);
+            if (digit < 0) {
+                return std::nullopt;
+            }
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+        }
+        // A hexadecimal number gives its 32 bits as they are.
+        if (negative) {
+            value = 0u - value;
+        }
+        return static_cast<std::int32_t>(value);
+    }
+    if (at == text.size()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (; at < text.size(); ++at) {
+        const char character = text[at];
+        if (character < '0' || character > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (character - '0');
+        if (value > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::string NumberText(std::int64_t value) { return std::to_string(value); }
+
+std::string RightAligned(std::int64_t value, std::size_t width) {
+    const std::string digits = NumberText(value);
+    return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+}
+
+}  // namespace console

@@ -1,0 +1,25 @@
+// The two data files the program keeps open from start-up to shutdown, with
+// typed access through the records of each kind.
+#pragma once
+
+#include <cstdint>
+
+#include "data/player_record.h"
+#include "data/question_record.h"
+#include "data/record_file.h"
+
+namespace data {
+
+inline RecordFile QuestionBank{QuestionRecordSize};
+inline RecordFile PlayerFile{PlayerRecordSize};
+
+int ReadQuestion(std::int32_t position, QuestionRecord& record);
+int WriteQuestion(std::int32_t position, const QuestionRecord& record);
+int ReadPlayer(std::int32_t position, PlayerRecord& record);
+int WritePlayer(std::int32_t position, const PlayerRecord& record);
+
+// Number of questions (players): records minus 1, never below 0.
+std::int32_t QuestionCount();
+std::int32_t PlayerCount();
+
+}  // namespace data

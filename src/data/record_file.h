@@ -1,0 +1,36 @@
+// A file of fixed-size records addressed by position; record n starts at byte
+// n x size. Each operation returns the DOS error number of its one file
+// operation (0 on success); reading at or past the end gives 100.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/dos_file.h"
+
+namespace data {
+
+class RecordFile {
+public:
+    explicit RecordFile(std::size_t recordSize) : recordSize_(recordSize) {}
+
+    int Open(const std::string& name);    // existing file, read/write
+    int Create(const std::string& name);  // new empty file
+    int Close();
+    bool IsOpen() const { return file_.IsOpen(); }
+
+    // File length div record size; 0 when the size cannot be had.
+    std::int32_t RecordCount();
+    int Read(std::int32_t position, std::span<std::uint8_t> record);
+    int Write(std::int32_t position, std::span<const std::uint8_t> record);
+    int Truncate(std::int32_t position);
+
+    std::size_t RecordSize() const { return recordSize_; }
+
+private:
+    std::size_t recordSize_;
+    platform::DosFile file_;
+};
+
+}  // namespace data

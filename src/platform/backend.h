@@ -1,0 +1,63 @@
+// What stands behind the PC: a backend supplies the keyboard, the clock, the
+// speaker, the idle wait and the showing of the cell array. The terminal
+// backend is the program's; the virtual backend drives tests and benchmarks.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace platform {
+
+struct TimeOfDay {
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    int Hundredths = 0;
+};
+
+// One code of the keyboard buffer.
+struct KeyCode {
+    std::uint8_t Code = 0;
+    bool Pasted = false;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Blocks until input arrives or the clock second may have changed (bounded).
+    // This is where the program shows the screen and where a request to end
+    // the program (signal, lost terminal) is acted on.
+    virtual void IdleWait() = 0;
+    virtual TimeOfDay Now() = 0;
+    virtual void Tone(int hertz) = 0;
+    virtual void Silence() = 0;
+    virtual void Delay(int milliseconds) = 0;
+    // Long work asks for the screen to be shown; the backend caps the rate.
+    virtual void RequestFrame() = 0;
+
+    // Filled by the backend, taken by the keyboard services.
+    std::deque<KeyCode> KeyBuffer;
+    bool InsertToggle = false;
+
+protected:
+    // Appends a PC key: a character code, or 0 and the scan code of an extended key.
+    void PushCharacter(std::uint8_t code, bool pasted = false);
+    void PushExtended(std::uint8_t scanCode);
+};
+
+void InstallBackend(Backend* backend);
+Backend& CurrentBackend();
+
+void IdleWait();
+TimeOfDay GetTime();
+void Sound(int hertz);
+void NoSound();
+void Delay(int milliseconds);
+void RequestFrame();
+
+// Thrown out of a wait when the program has to end (SIGTERM, SIGHUP, SIGINT,
+// a terminal that went away); the program entry catches it and shuts down.
+struct EndRequested {};
+
+}  // namespace platform

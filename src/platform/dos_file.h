@@ -1,0 +1,54 @@
+// DOS file services for files of fixed-size records: open, create, read and
+// write at a byte position, size, truncate, close. Every operation returns a
+// DOS error number (0 for success). Names are looked up as DOS would see them:
+// when a name does not exist as written, the file in that directory whose name
+// matches it ignoring case is used (the exact name wins; of several, the first
+// in byte order); a new file is created as written.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// The path to use for a DOS name: the existing file matching it ignoring case,
+// or the name as written when none does.
+std::string ResolveDosName(const std::string& name);
+
+// The DOS error number for a failed open or create of path: as DOS tells
+// them apart, a name whose directory does not exist is 3, not 2.
+int DosOpenError(const std::string& path, int error);
+
+class DosFile {
+public:
+    DosFile() = default;
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+    DosFile(DosFile&& other) noexcept;
+    DosFile& operator=(DosFile&& other) noexcept;
+
+    // Opens an existing file for reading and writing (2 when it does not exist,
+    // 5 for a directory, a read-only file or a read-only file system).
+    int OpenReadWrite(const std::string& name);
+    // Opens an existing file for reading only.
+    int OpenReadOnly(const std::string& name);
+    // Creates (or empties) the file for reading and writing.
+    int Create(const std::string& name);
+
+    // Exactly data.size() bytes at offset; a short read is 100.
+    int ReadAt(std::int64_t offset, std::span<std::uint8_t> data);
+    // Exactly data.size() bytes at offset; a short write (disk full) is 101.
+    int WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
+    int Size(std::int64_t& size);
+    int Truncate(std::int64_t size);
+    int Close();
+
+    bool IsOpen() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_ = -1;
+};
+
+}  // namespace platform

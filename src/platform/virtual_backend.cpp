@@ -1,0 +1,114 @@
+#include "platform/virtual_backend.h"
+
+#include "platform/cp437.h"
+#include "platform/video.h"
+
+namespace platform {
+
+VirtualBackend::VirtualBackend(TimeOfDay start) : clock_(start) {}
+
+VirtualBackend& VirtualBackend::Keys(std::string_view characters) {
+    for (const char character : characters) {
+        steps_.push_back(Step{Step::Kind::Characters, std::string(1, character)});
+    }
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::Key(std::uint8_t code) {
+    steps_.push_back(Step{Step::Kind::Characters, std::string(1, static_cast<char>(code))});
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::Extended(std::uint8_t scanCode) {
+    steps_.push_back(Step{Step::Kind::Extended, std::string(1, static_cast<char>(scanCode))});
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::Seconds(int count) {
+    for (int i = 0; i < count; ++i) {
+        steps_.push_back(Step{Step::Kind::Second, {}});
+    }
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::Check(std::function<void()> check) {
+    steps_.push_back(Step{Step::Kind::Check, {}, false, std::move(check)});
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::TypeAhead(std::string_view characters) {
+    steps_.push_back(Step{Step::Kind::Characters, std::string(characters)});
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::Paste(std::string_view characters) {
+    steps_.push_back(Step{Step::Kind::Characters, std::string(characters), true});
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::EndRequest() {
+    steps_.push_back(Step{Step::Kind::End, {}});
+    return *this;
+}
+
+void VirtualBackend::AdvanceOneSecond() {
+    if (++clock_.Second < 60) {
+        return;
+    }
+    clock_.Second = 0;
+    if (++clock_.Minute < 60) {
+        return;
+    }
+    clock_.Minute = 0;
+    clock_.Hour = (clock_.Hour + 1) % 24;
+}
+
+void VirtualBackend::IdleWait() {
+    ++Waits;
+    while (!steps_.empty() && steps_.front().kind == Step::Kind::Check) {
+        const auto check = std::move(steps_.front().check);
+        steps_.pop_front();
+        check();
+    }
+    if (steps_.empty()) {
+        throw ScriptExhausted("the script ran out while the program waited; the screen:\n" + ScreenDump());
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    switch (step.kind) {
+    case Step::Kind::Characters:
+        for (const char character : step.characters) {
+            PushCharacter(static_cast<std::uint8_t>(character), step.pasted);
+        }
+        break;
+    case Step::Kind::Extended:
+        PushExtended(static_cast<std::uint8_t>(step.characters.front()));
+        break;
+    case Step::Kind::Second:
+        AdvanceOneSecond();
+        break;
+    case Step::Kind::End:
+        throw EndRequested{};
+    case Step::Kind::Check:
+        break;
+    }
+}
+
+std::string ScreenRow(int row) {
+    std::string text;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        text.push_back(static_cast<char>(ReadCell(column, row - 1).Character));
+    }
+    return text;
+}
+
+std::string ScreenDump() {
+    std::string dump;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        dump += Cp437ToUtf8(ScreenRow(row));
+        dump += '\n';
+    }
+    return dump;
+}
+
+}  // namespace platform

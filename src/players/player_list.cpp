@@ -1,0 +1,7 @@
+#include "players/player_screens.h"
+
+namespace players {
+
+void PlayerList() {}
+
+}  // namespace players

@@ -1,0 +1,57 @@
+#include "support/toolkit_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/list_position.h"
+#include "console/region_stack.h"
+#include "console/toolkit.h"
+#include "platform/dos_error.h"
+#include "platform/video.h"
+
+namespace testing_support {
+
+void ToolkitTest::SetUp() {
+    previousDirectory_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "sparked-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory = pattern;
+    std::filesystem::current_path(directory);
+
+    platform::ResetVideo();
+    platform::InstallBackend(&script);
+    platform::FailFileOperation(0, 0);
+    console::ResetRegionStack();
+    console::SetToolkitDefaults();
+    console::ListTop = 0;
+    console::ListRow = 1;
+}
+
+void ToolkitTest::TearDown() {
+    platform::FailFileOperation(0, 0);
+    platform::InstallBackend(nullptr);
+    std::filesystem::current_path(previousDirectory_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+void ToolkitTest::Run(const std::function<void()>& code) {
+    try {
+        code();
+    } catch (const platform::ScriptExhausted& exhausted) {
+        ADD_FAILURE() << exhausted.what();
+    }
+}
+
+std::string ToolkitTest::Row(int row) { return platform::ScreenRow(row); }
+
+std::string ToolkitTest::Text(int column, int row, int length) {
+    return Row(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+}
+
+std::uint8_t ToolkitTest::AttributeAt(int column, int row) { return platform::ReadCell(column - 1, row - 1).Attribute; }
+
+std::uint8_t ToolkitTest::CharacterAt(int column, int row) { return platform::ReadCell(column - 1, row - 1).Character; }
+
+}  // namespace testing_support

@@ -1,0 +1,35 @@
+#include "data/data_files.h"
+
+#include <algorithm>
+
+#include "platform/dos_error.h"
+
+namespace data {
+
+int ReadQuestion(std::int32_t position, QuestionRecord& record) {
+    QuestionBytes bytes{};
+    const int error = QuestionBank.Read(position, bytes);
+    if (error == platform::DosOk) record = DecodeQuestion(bytes);
+    return error;
+}
+
+int WriteQuestion(std::int32_t position, const QuestionRecord& record) {
+    return QuestionBank.Write(position, EncodeQuestion(record));
+}
+
+int ReadPlayer(std::int32_t position, PlayerRecord& record) {
+    PlayerBytes bytes{};
+    const int error = PlayerFile.Read(position, bytes);
+    if (error == platform::DosOk) record = DecodePlayer(bytes);
+    return error;
+}
+
+int WritePlayer(std::int32_t position, const PlayerRecord& record) {
+    return PlayerFile.Write(position, EncodePlayer(record));
+}
+
+std::int32_t QuestionCount() { return std::max(0, QuestionBank.RecordCount() - 1); }
+
+std::int32_t PlayerCount() { return std::max(0, PlayerFile.RecordCount() - 1); }
+
+}  // namespace data

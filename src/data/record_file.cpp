@@ -1,0 +1,41 @@
+#include "data/record_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/dos_error.h"
+
+namespace data {
+
+namespace {
+
+std::int64_t OffsetOf(std::int32_t position, std::size_t recordSize) {
+    return static_cast<std::int64_t>(position) * static_cast<std::int64_t>(recordSize);
+}
+
+}  // namespace
+
+int RecordFile::Open(const std::string& name) { return file_.OpenReadWrite(name); }
+
+int RecordFile::Create(const std::string& name) { return file_.Create(name); }
+
+int RecordFile::Close() { return file_.Close(); }
+
+std::int32_t RecordFile::RecordCount() {
+    std::int64_t size = 0;
+    if (file_.Size(size) != platform::DosOk) return 0;
+    const std::int64_t records = size / static_cast<std::int64_t>(recordSize_);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(records, std::numeric_limits<std::int32_t>::max()));
+}
+
+int RecordFile::Read(std::int32_t position, std::span<std::uint8_t> record) {
+    return file_.ReadAt(OffsetOf(position, recordSize_), record);
+}
+
+int RecordFile::Write(std::int32_t position, std::span<const std::uint8_t> record) {
+    return file_.WriteAt(OffsetOf(position, recordSize_), record);
+}
+
+int RecordFile::Truncate(std::int32_t position) { return file_.Truncate(OffsetOf(position, recordSize_)); }
+
+}  // namespace data

@@ -1,0 +1,60 @@
+#include "platform/dos_error.h"
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+constexpr int DosInvalidHandle = 6;
+
+struct ErrnoMapping {
+    int error;
+    int dosError;
+};
+
+// Everything the callers tell apart; any other failure reads as access
+// denied, the answer DOS gives for most refusals.
+constexpr ErrnoMapping ErrnoTable[] = {
+    {ENOENT, DosFileNotFound},
+    {ENOTDIR, DosPathNotFound},
+    {ENAMETOOLONG, DosPathNotFound},
+    {ELOOP, DosPathNotFound},
+    {EMFILE, DosTooManyOpenFiles},
+    {ENFILE, DosTooManyOpenFiles},
+    {EBADF, DosInvalidHandle},  // the file is not open
+    {EACCES, DosAccessDenied},
+    {EPERM, DosAccessDenied},
+    {EISDIR, DosAccessDenied},
+    {EROFS, DosAccessDenied},
+    {ETXTBSY, DosAccessDenied},
+    {ENOSPC, DosShortWrite},
+    {EDQUOT, DosShortWrite},
+    {EFBIG, DosShortWrite},
+};
+
+int faultCountdown = 0;
+int faultError = 0;
+
+}  // namespace
+
+int DosErrorFromErrno(int error) {
+    if (error == 0) return DosOk;
+    for (const ErrnoMapping& mapping : ErrnoTable) {
+        if (mapping.error == error) return mapping.dosError;
+    }
+    return DosAccessDenied;
+}
+
+void FailFileOperation(int k, int dosError) {
+    faultCountdown = k > 0 ? k : 0;
+    faultError = dosError;
+}
+
+int InjectedFault() {
+    if (faultCountdown == 0) return DosOk;
+    --faultCountdown;
+    return faultCountdown == 0 ? faultError : DosOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "scratch_directory.h"
+#include "child_process.h"
+
+namespace platform {
+namespace {
+
+using test_support::ScratchDirectory;
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+class DosFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { FailFileOperation(0, 0); }
+
+    // Reads count bytes at offset, or an empty vector when that fails.
+    std::vector<std::uint8_t> ReadBack(DosFile& file, std::int64_t offset, std::size_t count) {
+        std::vector<std::uint8_t> data(count);
+        return file.ReadAt(offset, data) == DosOk ? data : std::vector<std::uint8_t>{};
+    }
+
+    ScratchDirectory dir;
+};
+
+TEST(DosErrorTest, ErrnoTableGivesTheNumbersCallersTellApart) {
+    const struct {
+        int error;
+        int expected;
+    } cases[] = {
+        {0, DosOk},
+        {ENOENT, DosFileNotFound},
+        {ENOTDIR, DosPathNotFound},
+        {EMFILE, DosTooManyOpenFiles},
+        {ENFILE, DosTooManyOpenFiles},
+        {EACCES, DosAccessDenied},
+        {EPERM, DosAccessDenied},
+        {EISDIR, DosAccessDenied},
+        {EROFS, DosAccessDenied},
+        {ETXTBSY, DosAccessDenied},
+        {ENOSPC, DosShortWrite},
+        {EDQUOT, DosShortWrite},
+        {EFBIG, DosShortWrite},
+        {EIO, DosAccessDenied},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DosErrorFromErrno(c.error), c.expected) << "errno " << c.error;
+}
+
+TEST_F(DosFileTest, FaultHookFailsOnlyTheKthOperationAndThatOneDoesNothing) {
+    dir.Write("f.dat", "abcdef");
+    DosFile file;
+    FailFileOperation(3, DosShortWrite);
+    ASSERT_EQ(file.OpenReadWrite(dir / "f.dat"), DosOk);             // 1
+    std::int64_t size = 0;
+    ASSERT_EQ(file.Size(size), DosOk);                                // 2
+    const auto xyz = Bytes("xyz");
+    EXPECT_EQ(file.WriteAt(0, xyz), DosShortWrite);                   // 3
+    EXPECT_EQ(file.WriteAt(3, xyz), DosOk);                           // 4: the hook has fired
+    EXPECT_EQ(ReadBack(file, 0, 6), Bytes("abcxyz"));
+}
+
+TEST_F(DosFileTest, FaultHookWithZeroClearsAPendingFault) {
+    dir.Write("f.dat", "abc");
+    FailFileOperation(1, DosAccessDenied);
+    FailFileOperation(0, 0);
+    DosFile file;
+    EXPECT_EQ(file.OpenReadWrite(dir / "f.dat"), DosOk);
+    EXPECT_EQ(InjectedFault(), DosOk);
+}
+
+TEST_F(DosFileTest, EveryOperationConsultsTheFaultHookAndLeavesTheFileAlone) {
+    const struct {
+        const char* name;
+        std::function<int(DosFile&, const std::string&)> operation;
+    } operations[] = {
+        {"OpenReadWrite", [](DosFile& f, const std::string& path) { return f.OpenReadWrite(path); }},
+        {"OpenReadOnly", [](DosFile& f, const std::string& path) { return f.OpenReadOnly(path); }},
+        {"Create", [](DosFile& f, const std::string& path) { return f.Create(path); }},
+        {"ReadAt",
+         [](DosFile& f, const std::string&) {
+             std::vector<std::uint8_t> data(2);
+             return f.ReadAt(0, data);
+         }},
+        {"WriteAt", [](DosFile& f, const std::string&) { return f.WriteAt(0, Bytes("zz")); }},
+        {"Size",
+         [](DosFile& f, const std::string&) {
+             std::int64_t size = 0;
+             return f.Size(size);
+         }},
+        {"Truncate", [](DosFile& f, const std::string&) { return f.Truncate(0); }},
+        {"Close", [](DosFile& f, const std::string&) { return f.Close(); }},
+    };
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        dir.Write("f.dat", "abcdef");
+        DosFile file;
+        ASSERT_EQ(file.OpenReadWrite(dir / "f.dat"), DosOk);
+        FailFileOperation(1, 42);
+        EXPECT_EQ(op.operation(file, dir / "f.dat"), 42);
+        EXPECT_TRUE(file.IsOpen());
+        EXPECT_EQ(dir.Read("f.dat"), "abcdef");
+    }
+}
+
+TEST_F(DosFileTest, OpenErrorsAreDosNumbers) {
+    dir.Write("plain.dat", "x");
+    std::filesystem::create_directory(dir / "sub");
+    using Opener = int (DosFile::*)(const std::string&);
+    const struct {
+        const char* opener;
+        Opener open;
+        std::string path;
+        int expected;
+    } cases[] = {
+        {"read/write, missing file", &DosFile::OpenReadWrite, dir / "missing.dat", DosFileNotFound},
+        {"read-only, missing file", &DosFile::OpenReadOnly, dir / "missing.dat", DosFileNotFound},
+        {"read/write, missing directory", &DosFile::OpenReadWrite, dir / "nodir/q.dat", DosPathNotFound},
+        {"read-only, missing directory", &DosFile::OpenReadOnly, dir / "nodir/q.dat", DosPathNotFound},
+        {"create, missing directory", &DosFile::Create, dir / "nodir/q.dat", DosPathNotFound},
+        {"read/write, a file used as a directory", &DosFile::OpenReadWrite, dir / "plain.dat/q.dat", DosPathNotFound},
+        {"read/write, a directory", &DosFile::OpenReadWrite, dir / "sub", DosAccessDenied},
+        {"read-only, a directory", &DosFile::OpenReadOnly, dir / "sub", DosAccessDenied},
+        {"create, a directory", &DosFile::Create, dir / "sub", DosAccessDenied},
+    };
+    for (const auto& c : cases) {
+        DosFile file;
+        EXPECT_EQ((file.*c.open)(c.path), c.expected) << c.opener;
+        EXPECT_FALSE(file.IsOpen()) << c.opener;
+    }
+}
+
+TEST_F(DosFileTest, ReadOnlyFileRefusesReadWriteButOpensForReadingForAnUnprivilegedUser) {
+    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    dir.Write("locked.dat", "abc", 0444);
+    EXPECT_EQ(test_support::RunAsNobody([&] { return DosFile().OpenReadWrite(dir / "locked.dat"); }), DosAccessDenied);
+    EXPECT_EQ(test_support::RunAsNobody([&] { return DosFile().Create(dir / "locked.dat"); }), DosAccessDenied);
+    EXPECT_EQ(test_support::RunAsNobody([&] {
+                  DosFile file;
+                  std::vector<std::uint8_t> data(3);
+                  if (const int error = file.OpenReadOnly(dir / "locked.dat")) return error;
+                  if (const int error = file.ReadAt(0, data)) return error;
+                  return data == Bytes("abc") ? DosOk : 99;
+              }),
+              DosOk);
+    EXPECT_EQ(dir.Read("locked.dat"), "abc");
+}
+
+TEST_F(DosFileTest, ResolvesNamesIgnoringCase) {
+    const struct {
+        const char* description;
+        std::vector<std::string> present;
+        std::string asked;
+        std::string expected;
+    } cases[] = {
+        {"other case found", {"question.dat"}, "QUESTION.DAT", "question.dat"},
+        {"exact name wins", {"Q.DAT", "q.dat", "q.DAT"}, "q.dat", "q.dat"},
+        {"first in byte order", {"question.DAT", "Question.dat", "QUESTION.dat"}, "Question.Dat", "QUESTION.dat"},
+        {"no match: as written", {"questions.dat"}, "QUESTION.DAT", "QUESTION.DAT"},
+        {"empty directory: as written", {}, "New.Dat", "New.Dat"},
+    };
+    for (const auto& c : cases) {
+        ScratchDirectory scratch;
+        for (const auto& name : c.present) scratch.Write(name, name);
+        EXPECT_EQ(ResolveDosName(scratch / c.asked), scratch / c.expected) << c.description;
+    }
+    EXPECT_EQ(ResolveDosName(dir / "nodir/Q.DAT"), dir / "nodir/Q.DAT");
+}
+
+TEST_F(DosFileTest, OpenersUseTheFileOfAnyCaseAndCreateReplacesIt) {
+    dir.Write("question.dat", "old contents");
+    DosFile file;
+    ASSERT_EQ(file.OpenReadWrite(dir / "QUESTION.DAT"), DosOk);
+    EXPECT_EQ(ReadBack(file, 0, 3), Bytes("old"));
+    ASSERT_EQ(file.OpenReadOnly(dir / "Question.Dat"), DosOk);
+    EXPECT_EQ(ReadBack(file, 4, 8), Bytes("contents"));
+
+    ASSERT_EQ(file.Create(dir / "QUESTION.DAT"), DosOk);
+    ASSERT_EQ(file.WriteAt(0, Bytes("new")), DosOk);
+    ASSERT_EQ(file.Close(), DosOk);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"question.dat"});
+    EXPECT_EQ(dir.Read("question.dat"), "new");
+
+    ASSERT_EQ(file.Create(dir / "PLAYERS.DAT"), DosOk);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"PLAYERS.DAT", "question.dat"}));
+}
+
+TEST_F(DosFileTest, ReadsAndWritesExactlyAtOffsets) {
+    DosFile file;
+    ASSERT_EQ(file.Create(dir / "f.dat"), DosOk);
+    ASSERT_EQ(file.WriteAt(0, Bytes("0123456789")), DosOk);
+    ASSERT_EQ(file.WriteAt(10, Bytes("ab")), DosOk);  // at the end: appends
+    ASSERT_EQ(file.WriteAt(2, Bytes("xy")), DosOk);
+    std::int64_t size = 0;
+    ASSERT_EQ(file.Size(size), DosOk);
+    EXPECT_EQ(size, 12);
+    EXPECT_EQ(ReadBack(file, 0, 12), Bytes("01xy456789ab"));
+
+    std::vector<std::uint8_t> data(4);
+    EXPECT_EQ(file.ReadAt(10, data), DosShortRead);  // only two bytes left
+    EXPECT_EQ(file.ReadAt(12, data), DosShortRead);  // at the end
+    EXPECT_EQ(file.ReadAt(100, data), DosShortRead);
+
+    ASSERT_EQ(file.Truncate(5), DosOk);
+    ASSERT_EQ(file.Size(size), DosOk);
+    EXPECT_EQ(size, 5);
+    EXPECT_EQ(file.Close(), DosOk);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(dir.Read("f.dat"), "01xy4");
+}
+
+TEST_F(DosFileTest, WriteToAFullDiskIsAShortWrite) {
+    DosFile file;
+    ASSERT_EQ(file.OpenReadWrite("/dev/full"), DosOk);
+    EXPECT_EQ(file.WriteAt(0, Bytes("abc")), DosShortWrite);
+}
+
+TEST_F(DosFileTest, OperationsOnAClosedFileFail) {
+    DosFile file;
+    std::int64_t size = 0;
+    std::vector<std::uint8_t> data(1);
+    EXPECT_NE(file.Size(size), DosOk);
+    EXPECT_NE(file.ReadAt(0, data), DosOk);
+    EXPECT_NE(file.WriteAt(0, data), DosOk);
+    EXPECT_NE(file.Close(), DosOk);
+}
+
+TEST_F(DosFileTest, MovedFileKeepsItsDescriptor) {
+    dir.Write("f.dat", "abc");
+    DosFile first;
+    ASSERT_EQ(first.OpenReadOnly(dir / "f.dat"), DosOk);
+    DosFile second = std::move(first);
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(ReadBack(second, 0, 3), Bytes("abc"));
+}
+
+}  // namespace
+}  // namespace platform

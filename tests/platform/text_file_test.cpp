@@ -1,0 +1,302 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "scratch_directory.h"
+#include "child_process.h"
+
+namespace platform {
+namespace {
+
+using namespace std::string_literals;
+using test_support::ScratchDirectory;
+
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { FailFileOperation(0, 0); }
+    ScratchDirectory dir;
+};
+
+TEST_F(TextFileTest, ReadsLinesByTheDosRules) {
+    const std::string x255(255, 'x');
+    const struct {
+        const char* description;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"CR only", "one\rtwo\r", {"one", "two"}},
+        {"LF only", "one\ntwo\n", {"one", "two"}},
+        {"mixed line ends", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"an LF after CR LF is a line of its own", "a\r\n\nb", {"a", "", "b"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"CR CR LF is two line ends", "a\r\r\nb", {"a", "", "b"}},
+        {"no line end at the end", "last", {"last"}},
+        {"a line end alone", "\r\n", {""}},
+        {"an empty line at the end", "a\r\n\r\n", {"a", ""}},
+        {"empty file", "", {}},
+        {"Ctrl-Z ends the file", "a\r\nb\x1a\r\nc\r\n", {"a", "b"}},
+        {"Ctrl-Z after the last line end", "a\r\n\x1a", {"a"}},
+        {"Ctrl-Z first", "\x1a" "a\r\n", {}},
+        {"255 characters kept", x255 + "\r\nnext", {x255, "next"}},
+        {"the 256th character is skipped", x255 + "y\r\nnext", {x255, "next"}},
+        {"the rest of a long line is skipped", x255 + std::string(300, 'y') + "\nnext", {x255, "next"}},
+        {"bytes are kept as they are", "\x80\xff\0\tz \r\n"s, {"\x80\xff\0\tz "s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("t.txt", c.bytes);
+        TextReader reader;
+        ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
+        for (const std::string& expected : c.lines) {
+            EXPECT_FALSE(reader.AtEnd());
+            std::string line = "stale";
+            EXPECT_EQ(reader.ReadLine(line), DosOk);
+            EXPECT_EQ(line, expected);
+        }
+        EXPECT_TRUE(reader.AtEnd());
+        for (int pastEnd = 0; pastEnd < 2; ++pastEnd) {
+            std::string line = "stale";
+            EXPECT_EQ(reader.ReadLine(line), DosOk);
+            EXPECT_EQ(line, "");
+            EXPECT_TRUE(reader.AtEnd());
+        }
+        EXPECT_EQ(reader.Close(), DosOk);
+    }
+}
+
+TEST_F(TextFileTest, ReaderOpenErrorsAreDosNumbers) {
+    std::filesystem::create_directory(dir / "sub");
+    const struct {
+        const char* description;
+        std::string path;
+        int expected;
+    } cases[] = {
+        {"missing file", dir / "missing.txt", DosFileNotFound},
+        {"missing directory", dir / "nodir/a.txt", DosPathNotFound},
+        {"a directory", dir / "sub", DosAccessDenied},
+    };
+    for (const auto& c : cases) {
+        TextReader reader;
+        EXPECT_EQ(reader.Open(c.path), c.expected) << c.description;
+        EXPECT_TRUE(reader.AtEnd()) << c.description;
+    }
+}
+
+TEST_F(TextFileTest, ReaderFindsTheFileOfAnyCase) {
+    dir.Write("question.txt", "found\r\n");
+    TextReader reader;
+    ASSERT_EQ(reader.Open(dir / "Question.Txt"), DosOk);
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), DosOk);
+    EXPECT_EQ(line, "found");
+}
+
+TEST_F(TextFileTest, UnreadableFileFailsAtOpenForAnUnprivilegedUser) {
+    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    dir.Write("secret.txt", "x\r\n", 0600);
+    dir.Write("open.txt", "x\r\n", 0444);
+    EXPECT_EQ(test_support::RunAsNobody([&] { return TextReader().Open(dir / "secret.txt"); }), DosAccessDenied);
+    EXPECT_EQ(test_support::RunAsNobody([&] { return TextReader().Open(dir / "open.txt"); }), DosOk);
+}
+
+TEST_F(TextFileTest, ReaderOperationsConsultTheFaultHook) {
+    dir.Write("t.txt", "one\r\ntwo\r\n");
+    TextReader reader;
+    FailFileOperation(1, DosAccessDenied);
+    EXPECT_EQ(reader.Open(dir / "t.txt"), DosAccessDenied);
+    ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
+
+    std::string line;
+    FailFileOperation(1, DosShortRead);
+    EXPECT_EQ(reader.ReadLine(line), DosShortRead);
+    EXPECT_EQ(reader.ReadLine(line), DosOk);
+    EXPECT_EQ(line, "one");  // the failed read took nothing
+
+    FailFileOperation(1, DosAccessDenied);
+    EXPECT_EQ(reader.Close(), DosAccessDenied);
+    EXPECT_EQ(reader.ReadLine(line), DosOk);
+    EXPECT_EQ(line, "two");
+}
+
+TEST_F(TextFileTest, WriterPutsCrLfAfterEveryLineAndLeavesNoTemporary) {
+    TextWriter writer;
+    ASSERT_EQ(writer.Create(dir / "out.txt"), DosOk);
+    for (const std::string line : {"A?", "", " padded  ", "\x80\xb0"}) ASSERT_EQ(writer.WriteLine(line), DosOk);
+    const std::vector<std::string> beforeCommit = dir.Names();
+    ASSERT_EQ(beforeCommit.size(), 1u);
+    EXPECT_EQ(beforeCommit[0].rfind(".out.txt.", 0), 0u) << "a hidden temporary beside the target";
+    ASSERT_EQ(writer.Commit(), DosOk);
+    EXPECT_EQ(dir.Read("out.txt"), "A?\r\n\r\n padded  \r\n\x80\xb0\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(TextFileTest, WriterWithNoLinesGivesAnEmptyFile) {
+    dir.Write("out.txt", "old\r\n");
+    TextWriter writer;
+    ASSERT_EQ(writer.Create(dir / "out.txt"), DosOk);
+    ASSERT_EQ(writer.Commit(), DosOk);
+    EXPECT_EQ(dir.Read("out.txt"), "");
+}
+
+TEST_F(TextFileTest, WriterKeepsEveryLineOfALargeFile) {
+    std::string expected;
+    TextWriter writer;
+    ASSERT_EQ(writer.Create(dir / "big.txt"), DosOk);
+    for (int i = 0; i < 50000; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        ASSERT_EQ(writer.WriteLine(line), DosOk);
+        expected += line + "\r\n";
+    }
+    ASSERT_EQ(writer.Commit(), DosOk);
+    EXPECT_EQ(dir.Read("big.txt"), expected);
+}
+
+TEST_F(TextFileTest, WriterReplacesTheFileOfAnyCaseKeepingItsPermissions) {
+    dir.Write("question.txt", "old\r\n", 0640);
+    TextWriter writer;
+    ASSERT_EQ(writer.Create(dir / "Question.Txt"), DosOk);
+    ASSERT_EQ(writer.WriteLine("new"), DosOk);
+    ASSERT_EQ(writer.Commit(), DosOk);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"question.txt"});
+    EXPECT_EQ(dir.Read("question.txt"), "new\r\n");
+    EXPECT_EQ(ModeOf(dir / "question.txt"), 0640u);
+}
+
+TEST_F(TextFileTest, NewFileGetsTheModeTheUmaskAllows) {
+    const mode_t previous = ::umask(027);
+    TextWriter writer;
+    const int created = writer.Create(dir / "New.Txt");
+    const int committed = writer.Commit();
+    ::umask(previous);
+    ASSERT_EQ(created, DosOk);
+    ASSERT_EQ(committed, DosOk);
+    EXPECT_EQ(ModeOf(dir / "New.Txt"), 0640u);
+}
+
+TEST_F(TextFileTest, FailedOrUnfinishedWriteLeavesTheOldFileAndNoTemporary) {
+    const struct {
+        const char* description;
+        std::function<void(const std::string&)> write;
+    } cases[] = {
+        {"a line fails, commit refuses",
+         [](const std::string& path) {
+             TextWriter writer;
+             ASSERT_EQ(writer.Create(path), DosOk);
+             ASSERT_EQ(writer.WriteLine("first"), DosOk);
+             FailFileOperation(1, DosShortWrite);
+             EXPECT_EQ(writer.WriteLine("lost"), DosShortWrite);
+             EXPECT_EQ(writer.WriteLine("after"), DosShortWrite);
+             EXPECT_EQ(writer.Commit(), DosShortWrite);
+         }},
+        {"the commit fails",
+         [](const std::string& path) {
+             TextWriter writer;
+             ASSERT_EQ(writer.Create(path), DosOk);
+             ASSERT_EQ(writer.WriteLine("new"), DosOk);
+             FailFileOperation(1, DosShortWrite);
+             EXPECT_EQ(writer.Commit(), DosShortWrite);
+         }},
+        {"the create fails",
+         [](const std::string& path) {
+             TextWriter writer;
+             FailFileOperation(1, DosAccessDenied);
+             EXPECT_EQ(writer.Create(path), DosAccessDenied);
+             EXPECT_NE(writer.Commit(), DosOk);
+         }},
+        {"no commit",
+         [](const std::string& path) {
+             TextWriter writer;
+             ASSERT_EQ(writer.Create(path), DosOk);
+             ASSERT_EQ(writer.WriteLine("new"), DosOk);
+         }},
+        {"abandoned",
+         [](const std::string& path) {
+             TextWriter writer;
+             ASSERT_EQ(writer.Create(path), DosOk);
+             ASSERT_EQ(writer.WriteLine("new"), DosOk);
+             writer.Abandon();
+             EXPECT_NE(writer.Commit(), DosOk);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("keep.txt", "old\r\n");
+        c.write(dir / "keep.txt");
+        FailFileOperation(0, 0);
+        EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"keep.txt"});
+    }
+}
+
+TEST_F(TextFileTest, WriteErrorOfTheDiskShowsAtTheLatestInCommit) {
+    dir.Write("keep.txt", "old\r\n");
+    // A file size limit makes the disk refuse the lines the way a full one does.
+    const int result = test_support::RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        TextWriter writer;
+        if (const int error = writer.Create(dir / "keep.txt")) return 200 + error;
+        for (int i = 0; i < 20; ++i) writer.WriteLine("a line of twenty-odd bytes");
+        return writer.Commit();
+    });
+    EXPECT_EQ(result, DosShortWrite);
+    EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"keep.txt"});
+}
+
+TEST_F(TextFileTest, WriterCreateErrorsAreDosNumbers) {
+    std::filesystem::create_directory(dir / "sub");
+    const struct {
+        const char* description;
+        std::string path;
+        int expected;
+    } cases[] = {
+        {"missing directory", dir / "nodir/out.txt", DosPathNotFound},
+        {"a directory", dir / "sub", DosAccessDenied},
+        {"a directory of another case", dir / "SUB", DosAccessDenied},
+    };
+    for (const auto& c : cases) {
+        TextWriter writer;
+        EXPECT_EQ(writer.Create(c.path), c.expected) << c.description;
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sub"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "sub"));
+}
+
+TEST_F(TextFileTest, WriterIsRefusedWhereTheUserCouldNotWriteTheFile) {
+    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    dir.Write("locked.txt", "old\r\n", 0444);
+    std::filesystem::create_directory(dir / "closed");
+    ::chmod((dir / "closed").c_str(), 0555);
+    const auto createAndCommit = [](const std::string& path) {
+        return [path] {
+            TextWriter writer;
+            if (const int error = writer.Create(path)) return error;
+            return writer.Commit();
+        };
+    };
+    EXPECT_EQ(test_support::RunAsNobody(createAndCommit(dir / "locked.txt")), DosAccessDenied);
+    EXPECT_EQ(test_support::RunAsNobody(createAndCommit(dir / "closed/new.txt")), DosAccessDenied);
+    EXPECT_EQ(dir.Read("locked.txt"), "old\r\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"closed", "locked.txt"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "closed"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "platform/dos_error.h"
@@ -69,6 +70,15 @@ std::string TemporaryPattern(const std::string& target) {
 
 // The replacement can go in place only where the old file could have been
 // written: a read-only or busy target is refused as DOS would refuse it.
+// A file kept as a link (say into the game's own directory) is written where
+// the link points, so the link stays and the game sees the new file.
+std::string FollowLinks(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    return error ? path : real.string();
+}
+
 int CheckReplaceable(const std::string& target) {
     int probe;
     do {
@@ -169,7 +179,7 @@ int TextWriter::Create(const std::string& name) {
     if (const int fault = InjectedFault()) return fault;
     Abandon();
     if (name.empty()) return DosFileNotFound;
-    const std::string target = ResolveDosName(name);
+    const std::string target = FollowLinks(ResolveDosName(name));
     if (const int error = CheckReplaceable(target)) return error;
 
     std::string temporary = TemporaryPattern(target);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -175,6 +176,17 @@ TEST_F(TextFileTest, WriterReplacesTheFileOfAnyCaseKeepingItsPermissions) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"question.txt"});
     EXPECT_EQ(dir.Read("question.txt"), "new\r\n");
     EXPECT_EQ(ModeOf(dir / "question.txt"), 0640u);
+}
+
+TEST_F(TextFileTest, WriterThroughALinkReplacesTheFileItPointsTo) {
+    dir.Write("real.cfg", "old\r\n");
+    std::filesystem::create_symlink(dir / "real.cfg", dir / "link.cfg");
+    TextWriter writer;
+    ASSERT_EQ(writer.Create(dir / "link.cfg"), DosOk);
+    ASSERT_EQ(writer.WriteLine("new"), DosOk);
+    ASSERT_EQ(writer.Commit(), DosOk);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.cfg"));
+    EXPECT_EQ(dir.Read("real.cfg"), "new\r\n");
 }
 
 TEST_F(TextFileTest, NewFileGetsTheModeTheUmaskAllows) {

@@ -27,10 +27,12 @@ void DiscardTypeAhead() {
 // Takes one waiting key, both codes of an extended one; a pasted key is taken
 // only by the field editor.
 std::uint8_t TakeWaitingKey() {
-    if (platform::NextKeyIsPasted() && !AcceptPaste) {
+    const bool pasted = platform::NextKeyIsPasted();
+    if (pasted && !AcceptPaste) {
         platform::ReadKey();
         return NoKey;
     }
+    LastKeyPasted = pasted;
     std::uint8_t key = platform::ReadKey();
     if (key == 0) {
         ExtendedKey = true;
@@ -45,6 +47,7 @@ std::uint8_t ReadKeyIdle() {
     std::uint8_t idle = 0;
     std::uint8_t key = NoKey;
     ExtendedKey = false;
+    LastKeyPasted = false;
     DiscardTypeAhead();
     do {
         bool busy = false;
@@ -64,7 +67,11 @@ std::uint8_t ReadKeyIdle() {
         if (key == ScanF1 && ExtendedKey) {
             ExtendedKey = false;
             key = NoKey;
+            // Help is a menu: a paste under way in a field must not choose in it.
+            const bool pasteAccepted = AcceptPaste;
+            AcceptPaste = false;
             ShowHelp(HelpTopic);
+            AcceptPaste = pasteAccepted;
             ExtendedKey = false;
             key = NoKey;
             AbortFlag = false;

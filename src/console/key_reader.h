@@ -11,6 +11,8 @@ namespace console {
 // Pasted keys are delivered only while AcceptPaste is set (the field editor).
 std::uint8_t ReadKeyIdle();
 inline bool AcceptPaste = false;
+// The key ReadKeyIdle returned came from a paste.
+inline bool LastKeyPasted = false;
 
 bool SecondTicked();
 std::string ClockText();

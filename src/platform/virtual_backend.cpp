@@ -9,24 +9,24 @@ VirtualBackend::VirtualBackend(TimeOfDay start) : clock_(start) {}
 
 VirtualBackend& VirtualBackend::Keys(std::string_view characters) {
     for (const char character : characters) {
-        steps_.push_back(Step{Step::Kind::Characters, std::string(1, character)});
+        steps_.push_back(Step{Step::Kind::Characters, std::string(1, character), false, {}});
     }
     return *this;
 }
 
 VirtualBackend& VirtualBackend::Key(std::uint8_t code) {
-    steps_.push_back(Step{Step::Kind::Characters, std::string(1, static_cast<char>(code))});
+    steps_.push_back(Step{Step::Kind::Characters, std::string(1, static_cast<char>(code)), false, {}});
     return *this;
 }
 
 VirtualBackend& VirtualBackend::Extended(std::uint8_t scanCode) {
-    steps_.push_back(Step{Step::Kind::Extended, std::string(1, static_cast<char>(scanCode))});
+    steps_.push_back(Step{Step::Kind::Extended, std::string(1, static_cast<char>(scanCode)), false, {}});
     return *this;
 }
 
 VirtualBackend& VirtualBackend::Seconds(int count) {
     for (int i = 0; i < count; ++i) {
-        steps_.push_back(Step{Step::Kind::Second, {}});
+        steps_.push_back(Step{Step::Kind::Second, {}, false, {}});
     }
     return *this;
 }
@@ -37,17 +37,17 @@ VirtualBackend& VirtualBackend::Check(std::function<void()> check) {
 }
 
 VirtualBackend& VirtualBackend::TypeAhead(std::string_view characters) {
-    steps_.push_back(Step{Step::Kind::Characters, std::string(characters)});
+    steps_.push_back(Step{Step::Kind::Characters, std::string(characters), false, {}});
     return *this;
 }
 
 VirtualBackend& VirtualBackend::Paste(std::string_view characters) {
-    steps_.push_back(Step{Step::Kind::Characters, std::string(characters), true});
+    steps_.push_back(Step{Step::Kind::Characters, std::string(characters), true, {}});
     return *this;
 }
 
 VirtualBackend& VirtualBackend::EndRequest() {
-    steps_.push_back(Step{Step::Kind::End, {}});
+    steps_.push_back(Step{Step::Kind::End, {}, false, {}});
     return *this;
 }
 

@@ -1,0 +1,64 @@
+// Code page 437, the PC's character set: the glyph each of the 256 codes shows
+// (as a Unicode code point), the way back for text typed in UTF-8, and the
+// stand-ins a terminal without Unicode shows instead.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The glyph the PC shows for a code; code 0 shows as a blank.
+char32_t Cp437ToUnicode(std::uint8_t code);
+
+// The code that shows a typed character, if code page 437 has it. Only
+// printable characters come back: the glyphs of the control codes 0..31 and
+// 127 are not typed text, so typing them gives nothing.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
+
+void AppendUtf8(std::string& out, char32_t codePoint);
+// UTF-8 text showing the glyphs of a code page 437 string.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// The terminal line-drawing set (DEC special graphics) that a terminal without
+// Unicode still offers; a frame keeps its shape there, single and double lines alike.
+enum class LineGlyph {
+    None,
+    Horizontal,
+    Vertical,
+    UpperLeft,
+    UpperRight,
+    LowerLeft,
+    LowerRight,
+    TeeRight,  // ├: the line goes on to the right
+    TeeLeft,   // ┤
+    TeeUp,     // ┴
+    TeeDown,   // ┬
+    Cross,
+    Checkerboard,
+    Block,
+    Bullet,
+    Diamond,
+    Degree,
+    PlusMinus,
+    LessEqual,
+    GreaterEqual,
+    Pi,
+    Sterling,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+};
+
+// What a code shows as without Unicode: a line-drawing glyph where one fits,
+// and in every case a plain ASCII character for terminals without even those.
+struct FallbackGlyph {
+    LineGlyph Line = LineGlyph::None;
+    char Ascii = ' ';
+};
+FallbackGlyph Cp437Fallback(std::uint8_t code);
+
+}  // namespace platform

@@ -1,0 +1,321 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <optional>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned char EscByte = 0x1B;
+constexpr unsigned char DelByte = 0x7F;
+constexpr std::uint8_t EscCode = 27;
+constexpr std::uint8_t BackspaceCode = 8;
+constexpr std::uint8_t TabCode = 9;
+constexpr std::uint8_t EnterCode = 13;
+constexpr std::uint8_t LineFeedCode = 10;
+
+namespace scan {
+constexpr std::uint8_t ShiftTab = 15;
+constexpr std::uint8_t F1 = 59;
+constexpr std::uint8_t F6 = 64;
+constexpr std::uint8_t Home = 71;
+constexpr std::uint8_t Up = 72;
+constexpr std::uint8_t PageUp = 73;
+constexpr std::uint8_t Left = 75;
+constexpr std::uint8_t Right = 77;
+constexpr std::uint8_t End = 79;
+constexpr std::uint8_t Down = 80;
+constexpr std::uint8_t PageDown = 81;
+constexpr std::uint8_t Ins = 82;
+constexpr std::uint8_t Del = 83;
+}  // namespace scan
+
+constexpr int PasteBeginNumber = 200;
+constexpr int PasteEndNumber = 201;
+
+// Longer parameter runs are not keys; not waiting for their end keeps the wait bounded.
+constexpr std::size_t MaxParameterBytes = 16;
+
+enum class PasteMark { Unchanged, Begin, End };
+
+// One decoded unit at the front of the bytes. Length 0 means: wait for more.
+struct Step {
+    std::size_t Length = 0;
+    std::optional<DecodedKey> Key;
+    PasteMark Paste = PasteMark::Unchanged;
+};
+
+DecodedKey Character(std::uint8_t code) { return DecodedKey{false, code, false}; }
+DecodedKey Extended(std::uint8_t scanCode) { return DecodedKey{true, scanCode, false}; }
+
+Step WaitForMore() { return Step{}; }
+Step Drop(std::size_t length) { return Step{length, std::nullopt, PasteMark::Unchanged}; }
+// An unknown sequence (no key) is dropped whole.
+Step Emit(std::size_t length, std::optional<DecodedKey> key) { return Step{length, key, PasteMark::Unchanged}; }
+
+// A sequence that stops before its end: keep waiting, or once the delay is
+// over give it up whole.
+Step Unfinished(std::size_t length, bool escapeDelayExpired) {
+    return escapeDelayExpired ? Drop(length) : WaitForMore();
+}
+
+unsigned char ByteAt(std::string_view bytes, std::size_t index) {
+    return static_cast<unsigned char>(bytes[index]);
+}
+
+bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool IsParameterByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+// Keys named by their final letter, in CSI and SS3 sequences alike; a
+// modifier parameter (ESC [ 1 ; 5 A) does not change the key.
+std::optional<DecodedKey> LetterKey(unsigned char final) {
+    switch (final) {
+        case 'A': return Extended(scan::Up);
+        case 'B': return Extended(scan::Down);
+        case 'C': return Extended(scan::Right);
+        case 'D': return Extended(scan::Left);
+        case 'H': return Extended(scan::Home);
+        case 'F': return Extended(scan::End);
+        case 'Z': return Extended(scan::ShiftTab);
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return Extended(static_cast<std::uint8_t>(scan::F1 + (final - 'P')));
+        default: return std::nullopt;
+    }
+}
+
+// ESC [ n ~ (VT220 style; rxvt ends modified keys with ^, $ or @ instead).
+std::optional<DecodedKey> NumberedKey(int number) {
+    switch (number) {
+        case 1:
+        case 7: return Extended(scan::Home);
+        case 2: return Extended(scan::Ins);
+        case 3: return Extended(scan::Del);
+        case 4:
+        case 8: return Extended(scan::End);
+        case 5: return Extended(scan::PageUp);
+        case 6: return Extended(scan::PageDown);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return Extended(static_cast<std::uint8_t>(scan::F1 + (number - 11)));
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return Extended(static_cast<std::uint8_t>(scan::F6 + (number - 17)));
+        default: return std::nullopt;
+    }
+}
+
+// The first decimal parameter, or 0 when there is none.
+int FirstNumber(std::string_view parameters) {
+    int number = 0;
+    for (std::size_t i = 0; i < parameters.size() && IsDigit(ByteAt(parameters, i)) && number < 10000; ++i) {
+        number = number * 10 + (ByteAt(parameters, i) - '0');
+    }
+    return number;
+}
+
+// ESC [ [ A .. E: the Linux console's F1 .. F5.
+Step LinuxFunctionKey(std::string_view bytes, bool escapeDelayExpired) {
+    if (bytes.size() < 4) {
+        return Unfinished(bytes.size(), escapeDelayExpired);
+    }
+    const unsigned char letter = ByteAt(bytes, 3);
+    if (letter >= 'A' && letter <= 'E') {
+        return Emit(4, Extended(static_cast<std::uint8_t>(scan::F1 + (letter - 'A'))));
+    }
+    return Drop(IsFinalByte(letter) ? 4 : 3);
+}
+
+// bytes begins with ESC [.
+Step ControlSequence(std::string_view bytes, bool escapeDelayExpired) {
+    if (bytes.size() > 2 && ByteAt(bytes, 2) == '[') {
+        return LinuxFunctionKey(bytes, escapeDelayExpired);
+    }
+    std::size_t end = 2;
+    while (end < bytes.size() && IsParameterByte(ByteAt(bytes, end))) {
+        ++end;
+    }
+    const bool runaway = end - 2 > MaxParameterBytes;
+    if (end == bytes.size()) {
+        return runaway ? Drop(end) : Unfinished(end, escapeDelayExpired);
+    }
+    const unsigned char final = ByteAt(bytes, end);
+    if (!IsFinalByte(final)) {
+        // Cut short by a byte that cannot belong to it: drop what came so far
+        // and decode that byte afresh.
+        return Drop(end);
+    }
+    const std::size_t length = end + 1;
+    if (runaway) {
+        return Drop(length);
+    }
+    const std::string_view parameters = bytes.substr(2, end - 2);
+    if (!parameters.empty() && !IsDigit(ByteAt(parameters, 0)) && parameters[0] != ';') {
+        return Drop(length);  // private sequences: mouse reports, terminal replies
+    }
+    if (final == '~' || final == '^' || final == '$' || final == '@') {
+        const int number = FirstNumber(parameters);
+        if (number == PasteBeginNumber) {
+            return Step{length, std::nullopt, PasteMark::Begin};
+        }
+        if (number == PasteEndNumber) {
+            return Step{length, std::nullopt, PasteMark::End};
+        }
+        return Emit(length, NumberedKey(number));
+    }
+    return Emit(length, LetterKey(final));
+}
+
+// ESC O x: keys in application mode (SS3), including the numeric keypad's.
+Step SingleShift(std::string_view bytes, bool escapeDelayExpired) {
+    std::size_t end = 2;
+    while (end < bytes.size() && (IsDigit(ByteAt(bytes, end)) || bytes[end] == ';') && end - 2 < MaxParameterBytes) {
+        ++end;
+    }
+    if (end == bytes.size()) {
+        return Unfinished(end, escapeDelayExpired);
+    }
+    const unsigned char final = ByteAt(bytes, end);
+    if (!IsFinalByte(final)) {
+        return Drop(end);
+    }
+    constexpr std::string_view KeypadCharacters = "*+,-./0123456789";  // ESC O j .. y
+    if (final == 'M') {
+        return Emit(end + 1, Character(EnterCode));
+    }
+    if (final >= 'j' && final <= 'y') {
+        return Emit(end + 1, Character(static_cast<std::uint8_t>(KeypadCharacters[final - 'j'])));
+    }
+    return Emit(end + 1, LetterKey(final));
+}
+
+Step Escape(std::string_view bytes, bool escapeDelayExpired) {
+    if (bytes.size() == 1) {
+        return escapeDelayExpired ? Emit(1, Character(EscCode)) : WaitForMore();
+    }
+    const unsigned char next = ByteAt(bytes, 1);
+    if (next == '[') {
+        return ControlSequence(bytes, escapeDelayExpired);
+    }
+    if (next == 'O') {
+        return SingleShift(bytes, escapeDelayExpired);
+    }
+    if (next >= 0x20 && next <= DelByte) {
+        return Drop(2);  // Alt with a key: the PC editor has no use for it
+    }
+    return Emit(1, Character(EscCode));
+}
+
+Step Utf8Character(std::string_view bytes, bool escapeDelayExpired) {
+    const unsigned char lead = ByteAt(bytes, 0);
+    std::size_t continuationCount = 0;
+    char32_t codePoint = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuationCount = 1;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuationCount = 2;
+        codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuationCount = 3;
+        codePoint = lead & 0x07;
+    } else {
+        return Drop(1);
+    }
+    for (std::size_t k = 1; k <= continuationCount; ++k) {
+        if (k == bytes.size()) {
+            return Unfinished(k, escapeDelayExpired);
+        }
+        const unsigned char byte = ByteAt(bytes, k);
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (k == 1) {
+            // Overlong forms, surrogates and values past U+10FFFF are not characters.
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        }
+        if (byte < low || byte > high) {
+            return Drop(k);
+        }
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    const std::size_t length = continuationCount + 1;
+    if (const auto code = UnicodeToCp437(codePoint)) {
+        return Emit(length, Character(*code));
+    }
+    return Drop(length);
+}
+
+Step DecodeStep(std::string_view bytes, bool escapeDelayExpired) {
+    const unsigned char byte = ByteAt(bytes, 0);
+    if (byte == EscByte) {
+        return Escape(bytes, escapeDelayExpired);
+    }
+    if (byte == 0) {
+        return Drop(1);  // code 0 would announce an extended key that never comes
+    }
+    if (byte == DelByte) {
+        return Emit(1, Character(BackspaceCode));
+    }
+    if (byte < 0x80) {
+        return Emit(1, Character(byte));
+    }
+    return Utf8Character(bytes, escapeDelayExpired);
+}
+
+// A paste is text: its line ends and control keys are not commands.
+std::optional<DecodedKey> AsPasted(DecodedKey key) {
+    if (key.Extended || key.Code == EnterCode || key.Code == LineFeedCode) {
+        return std::nullopt;
+    }
+    if (key.Code == TabCode) {
+        key.Code = ' ';
+    } else if (key.Code < 32) {
+        return std::nullopt;
+    }
+    key.Pasted = true;
+    return key;
+}
+
+}  // namespace
+
+DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste) {
+    DecodeResult result;
+    result.InPaste = inPaste;
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        const Step step = DecodeStep(bytes.substr(position), escapeDelayExpired);
+        if (step.Length == 0) {
+            result.AwaitingMore = true;
+            break;
+        }
+        position += step.Length;
+        if (step.Paste == PasteMark::Begin) {
+            result.InPaste = true;
+        } else if (step.Paste == PasteMark::End) {
+            result.InPaste = false;
+        }
+        if (!step.Key) {
+            continue;
+        }
+        if (!result.InPaste) {
+            result.Keys.push_back(*step.Key);
+        } else if (const auto pasted = AsPasted(*step.Key)) {
+            result.Keys.push_back(*pasted);
+        }
+    }
+    result.Consumed = position;
+    return result;
+}
+
+}  // namespace platform

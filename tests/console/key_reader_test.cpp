@@ -44,7 +44,7 @@ TEST_F(KeyReaderTest, PastedKeysNeverReachAMenu) {
 
 TEST_F(KeyReaderTest, F1NeverReachesTheCallerAndClearsAbort) {
     AbortFlag = true;
-    script.Extended(ScanF1).Key('k');
+    script.Extended(ScanF1).Key(KeyEsc).Key('k');
     Run([] {
         EXPECT_EQ(ReadKeyIdle(), 'k');
         EXPECT_FALSE(AbortFlag);
@@ -101,8 +101,9 @@ TEST_F(KeyReaderTest, BlankerAfterIdleSecondsSwallowsTheWakingKey) {
     GotoXY(5, 5);
     const CursorShape shape{7, 8};
     SetCursorShape(shape);
-    script.Seconds(1)  // the first tick of a wait
-        .Seconds(IdleBlankSeconds)
+    script.Seconds(IdleBlankSeconds - 1)
+        .Check([this] { EXPECT_EQ(CharacterAt(40, 12), 176) << "not yet"; })
+        .Seconds(1)
         .Check([this] {
             EXPECT_EQ(Row(12), std::string(80, ' '));
             EXPECT_EQ(AttributeAt(40, 12), 0x00);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "console/key_reader.h"
 #include "console/list_position.h"
 #include "console/region_stack.h"
 #include "console/toolkit.h"
@@ -26,6 +27,9 @@ void ToolkitTest::SetUp() {
     console::SetToolkitDefaults();
     console::ListTop = 0;
     console::ListRow = 1;
+    // The clock second is seen once now, so the status line is drawn only
+    // when a script lets a second pass.
+    console::SecondTicked();
 }
 
 void ToolkitTest::TearDown() {

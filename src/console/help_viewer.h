@@ -1,12 +1,18 @@
-// The F1 help viewer and its scroll bar.
+// The F1 help viewer and its scroll bar, and where help files are found.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace console {
 
 void ShowHelp(const std::string& topic);
 void DrawScrollBar(int column, int row, int length, std::int32_t position, std::int32_t total);
+
+// Where a help file missing from the current directory is looked for next, in
+// order: beside the installed program, the install data directory, the build
+// tree's (so a SYSOP gets help in every data directory).
+extern std::vector<std::string> HelpDirectories;
 
 }  // namespace console

@@ -1,0 +1,116 @@
+#include <string>
+
+#include "console/field_editor.h"
+#include "console/frame.h"
+#include "console/keys.h"
+#include "console/light_bar_menu.h"
+#include "console/message_boxes.h"
+#include "console/region_stack.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/toolkit.h"
+#include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "platform/text_file.h"
+#include "platform/video.h"
+#include "questions/question_screens.h"
+#include "questions/question_text.h"
+
+namespace questions {
+
+namespace {
+
+constexpr std::uint8_t ModeOverwrite = 1;
+constexpr std::uint8_t ModeAppend = 2;
+constexpr std::uint8_t ModeCancel = 3;
+
+struct ModeEntry {
+    int row;
+    const char* text;
+    std::uint8_t hotKey;
+    const char* hint;
+};
+
+constexpr ModeEntry ModeEntries[] = {
+    {12, "O Overwrite Existing Questions", 'O', " Question Text File will Replace Current Question Bank"},
+    {13, "A Be Appended to Existing Questions", 'A',
+     " Question Text File will be Added onto the End of the Current Question Bank"},
+    {14, "C Cancel Read Operation", 'C', " Abort Operation and Return to the Edit Question File Menu"},
+};
+
+// Asks for the mode; leaves it in ImportModeChoice and returns the record
+// position the first imported question goes to.
+std::int32_t ChooseImportMode() {
+    using namespace console;
+    PushRegion(9, 9, 53, 16);
+    DrawFrame(9, 9, 49, 15, NormalColors.Fore, NormalColors.Back);
+    SetColors(LegendColors.Fore, LegendColors.Back);
+    GotoXY(10, 10);
+    Write(" Incoming Questions Should:             ");
+    SetColors(NormalColors.Fore, NormalColors.Back);
+    for (const ModeEntry& entry : ModeEntries) {
+        GotoXY(12, entry.row);
+        Write(entry.text);
+    }
+
+    std::int32_t position = 1;
+    do {
+        if (ImportModeChoice < 1 || ImportModeChoice > ModeCancel) ImportModeChoice = ModeOverwrite;
+        ShowPrompt(ModeEntries[ImportModeChoice - 1].hint, BarColors.Fore, BarColors.Back);
+        LightBarMenu(ImportModeChoice, LastKey, 11, 12, 35, 3);
+        LastKey = UpCase(LastKey);
+        if (!ExtendedKey) {
+            for (std::uint8_t entry = 1; entry <= 3; ++entry) {
+                if (LastKey == ModeEntries[entry - 1].hotKey) {
+                    ImportModeChoice = entry;
+                    LastKey = KeyEnter;
+                }
+            }
+        }
+        if (LastKey == KeyEsc) {
+            ImportModeChoice = ModeCancel;
+            LastKey = KeyEnter;
+        }
+        position = ImportModeChoice == ModeOverwrite ? 1 : data::QuestionBank.RecordCount();
+    } while (LastKey != KeyEnter && !AbortFlag);
+    PopRegion(9, 9, 53, 16);
+    return position;
+}
+
+void ReadTextFile(std::int32_t position) {
+    using namespace console;
+    platform::TextReader file;
+    if (const int error = file.Open(TextFileName)) {
+        SetColors(NormalColors.Fore, NormalColors.Back);
+        platform::ClearScreen();
+        ErrorBox(10, "Errorcode #" + NumberText(error) + " occurred in opening file.", "File NOT read");
+        return;
+    }
+    ShowPrompt(" Reading " + TextFileName + ".  Please Wait...", BarColors.Fore, BarColors.Back);
+    const int error = ReadQuestionsIntoBank(file, position);
+    file.Close();
+    if (error != platform::DosOk) {
+        ErrorBox(7, "Error #" + NumberText(error) + " occured during while reading in questions",
+                 "Operation failed.");
+    }
+}
+
+}  // namespace
+
+void ImportQuestions() {
+    using namespace console;
+    const std::int32_t position = ChooseImportMode();
+    if (ImportModeChoice == ModeCancel) return;
+
+    PushRegion(1, 3, 80, 6);
+    DrawFrame(1, 3, 79, 5, NormalColors.Fore, NormalColors.Back);
+    DrawFrameTitle(3, 3, " Read Question File ");
+    SetColors(NormalColors.Fore, NormalColors.Back);
+    GotoXY(3, 4);
+    Write("Enter name of text file: ");
+    EditText(TextFileName, 51);
+    if (!TextFileName.empty()) ReadTextFile(position);
+    PopRegion(1, 3, 80, 6);
+}
+
+}  // namespace questions

@@ -1,0 +1,239 @@
+// The export screen and the text file it writes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/toolkit.h"
+#include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "platform/video.h"
+#include "platform/child_process.h"
+#include "question_file_fixture.h"
+#include "questions/question_screens.h"
+
+namespace {
+
+using namespace console;
+using data::QuestionRecord;
+using question_files_test::QuestionFileTest;
+using question_files_test::SampleQuestion;
+
+class ExportScreenTest : public QuestionFileTest {
+protected:
+    void SetUp() override {
+        QuestionFileTest::SetUp();
+        questions::ResetQuestionState();
+        FillBackground(15, 1);
+    }
+
+    static bool RowHolds(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
+
+    // Rows 2..24 as they were; row 1 is the status line and row 25 the hint line.
+    void ExpectScreenRestored(const platform::CellArray& before) {
+        for (int cell = 80; cell < 24 * 80; ++cell) {
+            ASSERT_EQ(platform::Cells()[cell], before[cell]) << "column " << cell % 80 + 1 << ", row " << cell / 80 + 1;
+        }
+    }
+};
+
+TEST_F(ExportScreenTest, OneQuestionGivesTheTwentyNineByteFile) {
+    QuestionRecord question;
+    data::BlankQuestion(question);
+    question.QuestionLine1.Set("A?");
+    for (int i = 0; i < 4; ++i) question.Answers[i].Set(std::string(1, static_cast<char>('1' + i)));
+    question.CorrectAnswer = 3;
+    question.Reserved.fill(0x55);  // not written
+    OpenBank({question});
+    const platform::CellArray before = platform::Cells();
+    script
+        .Check([&] {
+            EXPECT_EQ(CharacterAt(1, 3), 201);
+            EXPECT_EQ(CharacterAt(79, 5), 188);
+            EXPECT_EQ(Text(3, 3, 23), "[ Write Question File ]");
+            EXPECT_EQ(AttributeAt(4, 3), 0x02);
+            EXPECT_EQ(AttributeAt(25, 3), 0x07);
+            EXPECT_EQ(Text(3, 4, 37), "Enter name of text file: Question.Txt");
+        })
+        .Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    const std::string expected("A?\r\n\r\n1\r\n2\r\n3\r\n4\r\n3\r\n0\r\n0\r\n\r\n");
+    ASSERT_EQ(expected.size(), 29u);
+    EXPECT_EQ(ReadFile("Question.Txt"), expected);
+    ExpectScreenRestored(before);
+    EXPECT_EQ(Row(25), std::string(80, ' '));
+    EXPECT_EQ(AttributeAt(1, 25), 0x70);
+}
+
+TEST_F(ExportScreenTest, TextsKeepTheirBlanksAndNegativeCountsTheirSign) {
+    QuestionRecord question = SampleQuestion(1);
+    question.TimesRight = -32768;
+    question.TimesWrong = -1;
+    question.CorrectAnswer = 255;
+    OpenBank({question, SampleQuestion(2)});
+    script.Keys("two.txt").Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_EQ(ReadFile("two.txt"),
+              "Question 1 line one\r\n  and line two 1  \r\nAnswer A1\r\nAnswer B1\r\nAnswer C1\r\nAnswer D1\r\n"
+              "255\r\n-32768\r\n-1\r\n\r\n"
+              "Question 2 line one\r\n\r\nAnswer A2\r\nAnswer B2\r\nAnswer C2\r\nAnswer D2\r\n3\r\n14\r\n-2\r\n\r\n");
+    EXPECT_EQ(questions::TextFileName, "two.txt");
+    EXPECT_EQ(data::QuestionBuffer, SampleQuestion(2));
+}
+
+TEST_F(ExportScreenTest, BankWithoutQuestionsGivesAnEmptyFile) {
+    OpenBank({});
+    script.Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_TRUE(std::filesystem::exists(directory / "Question.Txt"));
+    EXPECT_EQ(ReadFile("Question.Txt"), "");
+}
+
+TEST_F(ExportScreenTest, ExistingFileIsReplacedWithoutAQuestionAndKeepsItsPermissions) {
+    OpenBank({SampleQuestion(2)});
+    WriteFile("Question.Txt", std::string(200, 'o') + "\r\n");
+    std::filesystem::permissions(directory / "Question.Txt", std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_read);
+    script.Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_EQ(ReadFile("Question.Txt"),
+              "Question 2 line one\r\n\r\nAnswer A2\r\nAnswer B2\r\nAnswer C2\r\nAnswer D2\r\n3\r\n14\r\n-2\r\n\r\n");
+    struct stat status {};
+    ASSERT_EQ(::stat((directory / "Question.Txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt"}));
+}
+
+TEST_F(ExportScreenTest, EscEmptiesTheNameAndWritesNothing) {
+    OpenBank({SampleQuestion(1)});
+    const platform::CellArray before = platform::Cells();
+    script.Key(KeyEsc);
+    Run(questions::ExportQuestions);
+    EXPECT_EQ(questions::TextFileName, "");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT"}));
+    ExpectScreenRestored(before);
+
+    // The next prompt starts empty; an empty name still writes nothing.
+    script.Check([&] { EXPECT_EQ(Text(28, 4, 12), std::string(12, static_cast<char>(176))); }).Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT"}));
+}
+
+TEST_F(ExportScreenTest, FileThatCannotBeCreatedShowsTheOpeningBox) {
+    OpenBank({SampleQuestion(1)});
+    std::filesystem::create_directory(directory / "adir");
+    const platform::CellArray before = platform::Cells();
+    const struct {
+        const char* name;
+        const char* line1;
+    } cases[] = {
+        {"nodir/q.txt", "Error #3 opening file!"},
+        {"adir", "Error #5 opening file!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.Keys(c.name)
+            .Key(KeyEnter)
+            .Check([&] {
+                EXPECT_TRUE(RowHolds(11, c.line1)) << Row(11);
+                EXPECT_TRUE(RowHolds(12, "File NOT written")) << Row(12);
+                EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+            })
+            .Key(KeyEnter);
+        Run(questions::ExportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        ExpectScreenRestored(before);
+    }
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "adir"}));
+}
+
+struct FailureCase {
+    const char* name;
+    int operation;  // counted from the create
+    int error;
+};
+
+// A failed export never costs the old file: the new one is put in its place
+// only when it was written whole.
+TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    // Create, the bank's size, then per question a read and ten lines; the commit last.
+    const FailureCase cases[] = {
+        {"read of question 2", 14, platform::DosShortRead},
+        {"first line", 4, platform::DosShortWrite},
+        {"last line", 24, platform::DosShortWrite},
+        {"commit", 25, platform::DosAccessDenied},
+    };
+    OpenBank({SampleQuestion(1), SampleQuestion(2)});
+    const platform::CellArray before = platform::Cells();
+    for (const bool oldFile : {true, false}) {
+        for (const FailureCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (oldFile ? ", old file" : ", no old file"));
+            std::filesystem::remove(directory / "Q.txt");
+            if (oldFile) WriteFile("Q.txt", "the old file\r\n");
+            const std::string line1 = "Error #" + std::to_string(c.error) + " occured creating Q.txt!";
+            const std::string line2 = oldFile ? "Operation Failed.  Old file kept." : "Operation Failed.";
+            script.Keys("Q.txt")
+                .Check([&] { platform::FailFileOperation(c.operation, c.error); })
+                .Key(KeyEnter)
+                .Check([&] {
+                    EXPECT_TRUE(RowHolds(8, line1)) << Row(8);
+                    EXPECT_TRUE(RowHolds(9, line2)) << Row(9);
+                    if (!oldFile) {
+                        EXPECT_FALSE(RowHolds(9, "kept")) << Row(9);
+                    }
+                    EXPECT_EQ(AttributeAt(3, 7), 0x4F);
+                    EXPECT_EQ(CharacterAt(2, 10), 201);  // the progress box is still open below
+                })
+                .Key(KeyEnter);
+            Run(questions::ExportQuestions);
+            EXPECT_TRUE(script.ScriptDone());
+            platform::FailFileOperation(0, 0);
+            ExpectScreenRestored(before);
+            if (oldFile) {
+                EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
+                EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "QUESTION.DAT"}));
+            } else {
+                EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT"}));
+            }
+        }
+    }
+}
+
+// As a user who may not write in the directory: nothing can be put in place
+// of the old file, so it stays as it was.
+TEST_F(ExportScreenTest, ReadOnlyDirectoryRefusesTheExportAndKeepsTheOldFile) {
+    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";
+    OpenBank({SampleQuestion(1)});
+    WriteFile("Q.txt", "the old file\r\n");
+    std::filesystem::permissions(directory / "Q.txt", std::filesystem::perms::all);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+    const int shown = test_support::RunAsNobody([this] {
+        bool boxShown = false;
+        script.Keys("Q.txt")
+            .Key(KeyEnter)
+            .Check([&] { boxShown = RowHolds(11, "Error #5 opening file!") && RowHolds(12, "File NOT written"); })
+            .Key(KeyEnter);
+        try {
+            questions::ExportQuestions();
+        } catch (const platform::ScriptExhausted&) {
+            return 2;
+        }
+        return boxShown && script.ScriptDone() ? 0 : 1;
+    });
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "QUESTION.DAT"}));
+}
+
+}  // namespace

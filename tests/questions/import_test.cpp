@@ -1,0 +1,303 @@
+// The import screen: its mode box, the file name box, the open error box and
+// reading into the bank.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/toolkit.h"
+#include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "platform/video.h"
+#include "question_file_fixture.h"
+#include "questions/question_screens.h"
+
+namespace {
+
+using namespace console;
+using data::QuestionRecord;
+using question_files_test::ExpectSameTexts;
+using question_files_test::QuestionFileTest;
+using question_files_test::SampleQuestion;
+
+const char* const ModeHints[] = {
+    " Question Text File will Replace Current Question Bank",
+    " Question Text File will be Added onto the End of the Current Question Bank",
+    " Abort Operation and Return to the Edit Question File Menu",
+};
+
+std::vector<QuestionRecord> Samples(int count) {
+    std::vector<QuestionRecord> questions;
+    for (int n = 1; n <= count; ++n) questions.push_back(SampleQuestion(n));
+    return questions;
+}
+
+std::string Block(const std::string& tag, const std::string& end) {
+    std::string text;
+    for (const std::string& line : {"Question " + tag, std::string(), "A" + tag, "B" + tag, "C" + tag, "D" + tag,
+                                    std::string("2"), std::string("14"), std::string("3"), std::string()}) {
+        text += line + end;
+    }
+    return text;
+}
+
+class ImportScreenTest : public QuestionFileTest {
+protected:
+    void SetUp() override {
+        QuestionFileTest::SetUp();
+        questions::ResetQuestionState();
+        FillBackground(15, 1);
+    }
+
+    // The bar of the mode box stands on entry (1..3).
+    void ExpectBarOn(int entry) {
+        for (int row = 12; row <= 14; ++row) {
+            const std::uint8_t expected = row == 11 + entry ? 0x70 : 0x07;
+            EXPECT_EQ(AttributeAt(11, row), expected) << "row " << row;
+            EXPECT_EQ(AttributeAt(45, row), expected) << "row " << row;
+        }
+        EXPECT_EQ(Row(25), PadRight(ModeHints[entry - 1], 80));
+        EXPECT_EQ(AttributeAt(1, 25), 0x70);
+    }
+
+    static bool RowHolds(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
+
+    void ExpectRowsEqual(const platform::CellArray& before, int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+                ASSERT_EQ(platform::ReadCell(column - 1, row - 1), before[(row - 1) * 80 + column - 1])
+                    << "column " << column << ", row " << row;
+            }
+        }
+    }
+};
+
+TEST_F(ImportScreenTest, ModeBoxLayoutAndEndMovesTheBarToCancelWithoutChoosing) {
+    OpenBank(Samples(2));
+    const platform::CellArray before = platform::Cells();
+    script
+        .Check([&] {
+            EXPECT_EQ(CharacterAt(9, 9), 201);
+            EXPECT_EQ(CharacterAt(49, 15), 188);
+            EXPECT_EQ(Text(10, 10, 40), " Incoming Questions Should:             ");
+            EXPECT_EQ(AttributeAt(10, 10), 0x1F);
+            EXPECT_EQ(AttributeAt(49, 10), 0x1F);
+            EXPECT_EQ(Text(10, 11, 39), std::string(39, ' '));
+            EXPECT_EQ(Text(12, 12, 30), "O Overwrite Existing Questions");
+            EXPECT_EQ(Text(12, 13, 35), "A Be Appended to Existing Questions");
+            EXPECT_EQ(Text(12, 14, 23), "C Cancel Read Operation");
+            ExpectBarOn(1);
+        })
+        .Extended(ScanEnd)
+        .Check([&] { ExpectBarOn(3); })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(questions::ImportModeChoice, 3);
+    ExpectRowsEqual(before, 2, 24);  // row 1 is the status line
+    EXPECT_EQ(BankRecords().size(), 3u);
+}
+
+struct ModeKeysCase {
+    const char* name;
+    std::vector<std::uint8_t> keys;  // 0 x: the extended key of scan code x
+    std::uint8_t choice;
+};
+
+TEST_F(ImportScreenTest, ModeBoxKeys) {
+    const ModeKeysCase cases[] = {
+        {"o", {'o'}, 1},
+        {"A", {'A'}, 2},
+        {"a", {'a'}, 2},
+        {"c", {'c'}, 3},
+        {"Esc", {KeyEsc}, 3},
+        {"Enter", {KeyEnter}, 1},
+        {"Down, Enter", {0, ScanDown, KeyEnter}, 2},
+        {"Up wraps to Cancel", {0, ScanUp, KeyEnter}, 3},
+        {"Down thrice wraps", {0, ScanDown, 0, ScanDown, 0, ScanDown, KeyEnter}, 1},
+        {"Home", {0, ScanDown, 0, ScanHome, KeyEnter}, 1},
+        {"End is scan code 79, not O", {0, ScanEnd, KeyEnter}, 3},
+        {"F9 is scan code 67, not C", {0, 67, KeyEnter}, 1},
+        {"Alt-A has scan code 30, F7 has 65 (A)", {0, 65, 'x', KeyEnter}, 1},
+    };
+    OpenBank(Samples(2));
+    for (const ModeKeysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions::ImportModeChoice = 1;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.keys[i] == 0) {
+                script.Extended(c.keys[++i]);
+            } else {
+                script.Key(c.keys[i]);
+            }
+        }
+        if (c.choice != 3) {
+            // The file name box follows; Esc in it leaves without a name.
+            script.Check([&] { EXPECT_EQ(Text(3, 3, 22), "[ Read Question File ]"); }).Key(KeyEsc);
+        }
+        Run(questions::ImportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        EXPECT_EQ(questions::ImportModeChoice, c.choice);
+        EXPECT_EQ(BankRecords().size(), 3u);
+    }
+    EXPECT_EQ(questions::TextFileName, "");
+}
+
+TEST_F(ImportScreenTest, ModeBoxOpensOnTheModeUsedLast) {
+    OpenBank(Samples(1));
+    questions::ImportModeChoice = 2;
+    script.Check([&] { ExpectBarOn(2); }).Key(KeyEsc);
+    Run(questions::ImportQuestions);
+    script.Check([&] { ExpectBarOn(3); }).Key(KeyEsc);
+    Run(questions::ImportQuestions);
+}
+
+TEST_F(ImportScreenTest, FileNameBoxOffersTheNameAndRestoresTheScreen) {
+    OpenBank(Samples(2));
+    const platform::CellArray before = platform::Cells();
+    script.Key('o')
+        .Check([&] {
+            EXPECT_EQ(CharacterAt(1, 3), 201);
+            EXPECT_EQ(CharacterAt(79, 5), 188);
+            EXPECT_EQ(AttributeAt(3, 3), 0x07);
+            EXPECT_EQ(Text(4, 3, 20), " Read Question File ");
+            EXPECT_EQ(AttributeAt(4, 3), 0x02);
+            EXPECT_EQ(AttributeAt(24, 3), 0x07);
+            EXPECT_EQ(Text(3, 4, 37), "Enter name of text file: Question.Txt");
+            // The mode box is gone again.
+            ExpectRowsEqual(before, 9, 16);
+        })
+        .Key(KeyEsc);
+    Run(questions::ImportQuestions);
+    ExpectRowsEqual(before, 2, 24);  // row 1 is the status line
+}
+
+struct OpenFailureCase {
+    const char* name;
+    const char* fileName;
+    int error;
+};
+
+TEST_F(ImportScreenTest, FileThatCannotBeOpenedClearsTheScreenShowsTheBoxAndLeavesTheBank) {
+    std::filesystem::create_directory(directory / "adir");
+    const OpenFailureCase cases[] = {
+        {"a directory", "adir", 5},
+        {"a missing file", "missing.txt", 2},
+        {"a missing directory", "nodir/q.txt", 3},
+    };
+    for (const OpenFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBank(Samples(3));
+        FillBackground(15, 1);
+        const platform::CellArray before = platform::Cells();
+        const std::string line1 = "Errorcode #" + std::to_string(c.error) + " occurred in opening file.";
+        script.Key('o')
+            .Keys(c.fileName)
+            .Key(KeyEnter)
+            .Check([&] {
+                EXPECT_TRUE(RowHolds(11, line1)) << Row(11);
+                EXPECT_TRUE(RowHolds(12, "File NOT read")) << Row(12);
+                EXPECT_EQ(AttributeAt(40, 11), 0x4F);
+                for (const int row : {2, 9, 16, 24, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+                EXPECT_EQ(AttributeAt(1, 2), 0x07);
+            })
+            .Key(KeyEnter);
+        Run(questions::ImportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        ExpectRowsEqual(before, 3, 6);
+        for (const int row : {2, 7, 10, 11, 24, 25}) EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+        EXPECT_EQ(BankRecords(), (std::vector<QuestionRecord>{BankRecords()[0], SampleQuestion(1), SampleQuestion(2),
+                                                             SampleQuestion(3)}));
+        EXPECT_EQ(questions::TextFileName, c.fileName);
+        data::QuestionBank.Close();
+    }
+}
+
+TEST_F(ImportScreenTest, OverwriteWithLineFeedOnlyFile) {
+    OpenBank(Samples(4));
+    WriteFile("unix.txt", Block("1", "\n") + Block("2", "\n"));
+    script.Key('o').Keys("unix.txt").Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].QuestionLine1.Value(), "Question 1");
+    EXPECT_EQ(records[2].Answers[3].Value(), "D2");
+    EXPECT_EQ(records[2].TimesWrong, 3);
+    EXPECT_EQ(Row(25), PadRight(" Reading unix.txt.  Please Wait...", 80));
+    EXPECT_EQ(AttributeAt(1, 25), 0x70);
+    EXPECT_EQ(questions::ImportModeChoice, 1);
+    EXPECT_EQ(data::QuestionBuffer.QuestionLine1.Value(), "");
+}
+
+TEST_F(ImportScreenTest, AppendOntoBankFileWithoutAnyRecordKeepsRecordZeroBlank) {
+    OpenBankBytes("");
+    WriteFile("q.txt", Block("1", "\r\n"));
+    script.Key('a').Keys("q.txt").Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 2u);
+    QuestionRecord blank;
+    data::BlankQuestion(blank);
+    EXPECT_EQ(data::EncodeQuestion(records[0]), data::EncodeQuestion(blank));
+    EXPECT_EQ(records[1].QuestionNumber, 1);
+    EXPECT_EQ(records[1].QuestionLine1.Value(), "Question 1");
+}
+
+TEST_F(ImportScreenTest, ExportedFileReadBackEqualsTheBank) {
+    const std::vector<QuestionRecord> questions = Samples(5);
+    OpenBank(questions);
+    script.Keys("round.txt").Key(KeyEnter);
+    Run(questions::ExportQuestions);
+
+    // Append adds copies after the last question.
+    script.Key('a').Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 11u);
+    for (std::size_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(records[n], questions[n - 1]);
+        ExpectSameTexts(records[n + 5], questions[n - 1]);
+        EXPECT_EQ(records[n + 5].QuestionNumber, n + 5);
+        EXPECT_EQ(records[n + 5].Reserved, (std::array<std::uint8_t, 20>{}));
+    }
+
+    // Overwrite puts them back in place and cuts off the copies.
+    script.Key('o').Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    records = BankRecords();
+    ASSERT_EQ(records.size(), 6u);
+    for (std::size_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        ExpectSameTexts(records[n], questions[n - 1]);
+        EXPECT_EQ(records[n].QuestionNumber, n);
+        EXPECT_EQ(records[n].Reserved, (std::array<std::uint8_t, 20>{}));
+    }
+}
+
+TEST_F(ImportScreenTest, ReadFailureShowsTheBoxAndCutsTheBank) {
+    OpenBank(Samples(4));
+    WriteFile("q.txt", Block("1", "\r\n") + Block("2", "\r\n"));
+    script.Key('o')
+        .Keys("q.txt")
+        // Open, the look at the bank's size, then block 1 (9 lines and a
+        // write), its separator, the first line of block 2 and into it.
+        .Check([] { platform::FailFileOperation(16, platform::DosShortRead); })
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(8, "Error #100 occured during while reading in questions")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, "Operation failed.")) << Row(9);
+        })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].QuestionLine1.Value(), "Question 1");
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Reading question text files into the bank, without the screens.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "platform/text_file.h"
+#include "question_file_fixture.h"
+#include "questions/question_text.h"
+
+namespace {
+
+using data::QuestionRecord;
+using question_files_test::QuestionFileTest;
+using question_files_test::SampleQuestion;
+
+std::string Lines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+// The ten lines of a block, as the export writes them.
+std::vector<std::string> BlockLines(const std::string& tag, const std::string& right = "2",
+                                    const std::string& timesRight = "14", const std::string& timesWrong = "3") {
+    return {"Question " + tag, "", "A" + tag, "B" + tag, "C" + tag, "D" + tag, right, timesRight, timesWrong, ""};
+}
+
+std::string Block(const std::string& tag) { return Lines(BlockLines(tag)); }
+
+std::string BlockWithNumbers(const std::string& right, const std::string& timesRight, const std::string& timesWrong) {
+    return Lines(BlockLines("n", right, timesRight, timesWrong));
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    int questionsBefore;
+    bool append;
+    int questionsAfter;
+    std::function<void(const std::vector<QuestionRecord>&)> check = [](const auto&) {};
+};
+
+class ReadQuestionsTest : public QuestionFileTest {
+protected:
+    // Runs one case on a fresh bank and checks what every case must keep.
+    void RunCase(const ReadCase& c) {
+        SCOPED_TRACE(c.name);
+        std::vector<QuestionRecord> before;
+        for (int n = 1; n <= c.questionsBefore; ++n) before.push_back(SampleQuestion(n));
+        OpenBank(before);
+        // A placeholder that is not blank shows whether anything wrote to it.
+        QuestionRecord placeholder = SampleQuestion(99);
+        ASSERT_EQ(data::WriteQuestion(0, placeholder), platform::DosOk);
+        WriteFile("in.txt", c.text);
+
+        platform::TextReader file;
+        ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
+        const std::int32_t first = c.append ? data::QuestionBank.RecordCount() : 1;
+        EXPECT_EQ(questions::ReadQuestionsIntoBank(file, first), platform::DosOk);
+        file.Close();
+
+        const std::vector<QuestionRecord> records = BankRecords();
+        ASSERT_EQ(static_cast<int>(records.size()), c.questionsAfter + 1);
+        EXPECT_EQ(records[0], placeholder);
+        for (std::size_t n = 1; n < records.size(); ++n) {
+            if (static_cast<std::int32_t>(n) < first) {
+                EXPECT_EQ(records[n], before[n - 1]) << n;
+            } else {
+                EXPECT_EQ(records[n].QuestionNumber, n);
+                EXPECT_EQ(records[n].Reserved, (std::array<std::uint8_t, 20>{})) << n;
+            }
+        }
+        EXPECT_EQ(BankBytes(), static_cast<std::int64_t>(records.size() * data::QuestionRecordSize));
+        c.check(records);
+        data::QuestionBank.Close();
+    }
+};
+
+TEST_F(ReadQuestionsTest, FilesAndWhatTheBankHoldsAfterwards) {
+    const std::string longLine(80, 'x');
+    const std::string veryLongLine = std::string(255, 'y') + "TAIL";
+    const ReadCase cases[] = {
+        {"two blocks, overwrite", Block("1") + Block("2"), 4, false, 2,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].QuestionLine1.Value(), "Question 1");
+             EXPECT_EQ(r[2].Answers[3].Value(), "D2");
+             EXPECT_EQ(r[2].CorrectAnswer, 2);
+             EXPECT_EQ(r[2].TimesRight, 14);
+             EXPECT_EQ(r[2].TimesWrong, 3);
+         }},
+        {"overwrite 3 onto 10", Block("1") + Block("2") + Block("3"), 10, false, 3},
+        {"append 2 onto 3", Block("x") + Block("y"), 3, true, 5,
+         [](const auto& r) {
+             EXPECT_EQ(r[4].QuestionLine1.Value(), "Question x");
+             EXPECT_EQ(r[5].QuestionLine1.Value(), "Question y");
+         }},
+        {"empty file, overwrite", "", 5, false, 0},
+        {"empty file, append", "", 5, true, 5},
+        {"one line only stores nothing", "Question\r\n", 2, false, 0},
+        {"no separator after the last block", Block("1") + Lines({"Last", "", "a", "b", "c", "d", "4", "1", "2"}), 0,
+         false, 2, [](const auto& r) { EXPECT_EQ(r[2].TimesWrong, 2); }},
+        {"last line without its line end", Block("1") + "Last\r\n\r\na\r\nb\r\nc\r\nd\r\n4\r\n1\r\n9", 0, false, 2,
+         [](const auto& r) { EXPECT_EQ(r[2].TimesWrong, 9); }},
+        {"one extra empty line adds nothing", Block("1") + "\r\n", 0, false, 1},
+        {"two extra empty lines add an empty question", Block("1") + "\r\n\r\n", 0, false, 2,
+         [](const auto& r) {
+             EXPECT_EQ(r[2].QuestionLine1.Value(), "");
+             EXPECT_EQ(r[2].Answers[0].Value(), "");
+             EXPECT_EQ(r[2].CorrectAnswer, 0);
+             EXPECT_EQ(r[2].TimesRight, 0);
+             EXPECT_EQ(r[2].TimesWrong, 0);
+         }},
+        {"trailing blank and leading blanks", BlockWithNumbers("7 ", "   12", "+5"), 0, false, 1,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].CorrectAnswer, 0);
+             EXPECT_EQ(r[1].TimesRight, 12);
+             EXPECT_EQ(r[1].TimesWrong, 5);
+         }},
+        {"257 and 65535 keep their low bits", BlockWithNumbers("257", "65535", "-1"), 0, false, 1,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].CorrectAnswer, 1);
+             EXPECT_EQ(r[1].TimesRight, -1);
+             EXPECT_EQ(r[1].TimesWrong, -1);
+         }},
+        {"hexadecimal, overflow and words", BlockWithNumbers("$3", "2147483648", "three"), 0, false, 1,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].CorrectAnswer, 3);
+             EXPECT_EQ(r[1].TimesRight, 0);
+             EXPECT_EQ(r[1].TimesWrong, 0);
+         }},
+        {"long lines", Lines({longLine, veryLongLine, "A", "B", "C", "D", "1", "0", "0", ""}), 0, false, 1,
+         [&](const auto& r) {
+             EXPECT_EQ(r[1].QuestionLine1.Value(), longLine.substr(0, 75));
+             EXPECT_EQ(r[1].QuestionLine2.Value(), std::string(75, 'y'));
+             EXPECT_EQ(r[1].Answers[0].Value(), "A");
+             EXPECT_EQ(r[1].CorrectAnswer, 1);
+         }},
+        {"Ctrl-Z ends the file", Block("1") + "\x1a" + Block("2"), 0, false, 1},
+        {"Ctrl-Z first", "\x1a" + Block("1"), 3, false, 0},
+        {"CR alone ends lines", Lines(BlockLines("1"), "\r") + Lines(BlockLines("2"), "\r"), 0, false, 2,
+         [](const auto& r) { EXPECT_EQ(r[2].Answers[1].Value(), "B2"); }},
+        {"LF alone ends lines", Lines(BlockLines("1"), "\n") + Lines(BlockLines("2"), "\n"), 6, false, 2,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].QuestionLine1.Value(), "Question 1");
+             EXPECT_EQ(r[2].Answers[1].Value(), "B2");
+             EXPECT_EQ(r[2].TimesRight, 14);
+         }},
+        {"blanks around texts are kept", Lines({"  lead", "trail  ", " a ", "b", "c", "d", "3", "0", "0", ""}), 0,
+         false, 1,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].QuestionLine1.Value(), "  lead");
+             EXPECT_EQ(r[1].QuestionLine2.Value(), "trail  ");
+             EXPECT_EQ(r[1].Answers[0].Value(), " a ");
+         }},
+    };
+    for (const ReadCase& c : cases) RunCase(c);
+}
+
+// No question may land in record 0: a bank file without any record gets its
+// placeholder first.
+TEST_F(ReadQuestionsTest, BankWithoutAnyRecordGetsItsPlaceholderFirst) {
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "overwrite");
+        OpenBankBytes("");
+        WriteFile("in.txt", Block("1") + Block("2"));
+        platform::TextReader file;
+        ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
+        EXPECT_EQ(questions::ReadQuestionsIntoBank(file, append ? data::QuestionBank.RecordCount() : 1),
+                  platform::DosOk);
+
+        const std::vector<QuestionRecord> records = BankRecords();
+        ASSERT_EQ(records.size(), 3u);
+        QuestionRecord blank;
+        data::BlankQuestion(blank);
+        EXPECT_EQ(data::EncodeQuestion(records[0]), data::EncodeQuestion(blank));
+        EXPECT_EQ(records[1].QuestionLine1.Value(), "Question 1");
+        EXPECT_EQ(records[1].QuestionNumber, 1);
+        EXPECT_EQ(records[2].QuestionNumber, 2);
+        data::QuestionBank.Close();
+    }
+}
+
+TEST_F(ReadQuestionsTest, EmptyFileOnBankWithoutAnyRecordLeavesOnlyThePlaceholder) {
+    OpenBankBytes("");
+    WriteFile("in.txt", "");
+    platform::TextReader file;
+    ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
+    EXPECT_EQ(questions::ReadQuestionsIntoBank(file, 0), platform::DosOk);
+    EXPECT_EQ(BankBytes(), static_cast<std::int64_t>(data::QuestionRecordSize));
+}
+
+struct FailureCase {
+    const char* name;
+    int operation;  // counted from the first read of a line
+    int error;
+    int recordsAfter;
+    int storedFromFile;
+};
+
+// After the first line, each block takes 8 reads, 1 write, the separator and
+// the next block's first line; the cut comes last.
+TEST_F(ReadQuestionsTest, FailureStopsAndCutsTheBankAtTheBlockBeingHandled) {
+    const FailureCase cases[] = {
+        {"first line", 1, platform::DosShortRead, 1, 0},
+        {"inside block 1", 4, platform::DosShortRead, 1, 0},
+        {"write of block 1", 10, platform::DosShortWrite, 1, 0},
+        {"separator of block 1", 11, platform::DosShortRead, 2, 1},
+        {"first line of block 2", 12, platform::DosShortRead, 2, 1},
+        {"inside block 2", 15, platform::DosShortRead, 2, 1},
+        {"write of block 3", 32, platform::DosShortWrite, 3, 2},
+        {"the cut", 35, platform::DosAccessDenied, 6, 3},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBank({SampleQuestion(1), SampleQuestion(2), SampleQuestion(3), SampleQuestion(4), SampleQuestion(5)});
+        WriteFile("in.txt", Block("1") + Block("2") + Block("3"));
+        platform::TextReader file;
+        ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
+        // One more for the look at the bank's size before anything is read.
+        platform::FailFileOperation(c.operation + 1, c.error);
+        EXPECT_EQ(questions::ReadQuestionsIntoBank(file, 1), c.error);
+        platform::FailFileOperation(0, 0);
+
+        const std::vector<QuestionRecord> records = BankRecords();
+        ASSERT_EQ(static_cast<int>(records.size()), c.recordsAfter);
+        for (int n = 1; n <= c.storedFromFile; ++n) {
+            EXPECT_EQ(records[n].QuestionLine1.Value(), "Question " + std::to_string(n));
+        }
+        for (int n = c.storedFromFile + 1; n < c.recordsAfter; ++n) EXPECT_EQ(records[n], SampleQuestion(n));
+        EXPECT_EQ(data::QuestionBuffer.QuestionLine1.Value(), "");
+        data::QuestionBank.Close();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "console/record_list.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "console/field_editor.h"
+#include "console/frame.h"
+#include "console/keys.h"
+#include "console/light_bar_menu.h"
+#include "console/list_position.h"
+#include "console/message_boxes.h"
+#include "console/region_stack.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/toolkit.h"
+#include "platform/dos_error.h"
+
+namespace console {
+
+namespace {
+
+constexpr int PageRows = 16;
+constexpr int FirstListRow = 4;  // screen row of list row 1
+constexpr int ErrorRow = 10;
+
+constexpr char LegendArrows[] = " \x18\x19";
+
+std::int32_t Highlighted() { return ListTop + ListRow; }
+
+bool PlainKey(std::uint8_t letter) { return !ExtendedKey && LastKey == letter; }
+
+bool ExtendedScan(std::uint8_t scanCode) { return ExtendedKey && LastKey == scanCode; }
+
+void ReportFileError(const RecordList& list, std::string_view doing, int error) {
+    ErrorBox(ErrorRow, "Error #" + NumberText(error) + " " + std::string(doing) + " " + std::string(list.FileName),
+             "Changes NOT saved.");
+}
+
+void DrawRowAt(const RecordList& list, int listRow, std::int32_t count) {
+    GotoXY(5, FirstListRow + listRow - 1);
+    list.DrawRow(ListTop + listRow, count);
+}
+
+void DrawScreen(const RecordList& list) {
+    PushRegion(3, 2, 79, 23);
+    DrawFrame(3, 2, 78, 22, NormalColors.Fore, NormalColors.Back);
+    DrawFrameTitle(5, 2, list.Title);
+    DrawFrameTitle(60, 2, "       /       ");
+    const std::uint8_t legend = Attribute(LegendColors);
+    FastWrite(3, 19, legend, std::string(LegendArrows) + std::string(list.LegendLine1));
+    FastWrite(3, 20, legend, list.LegendLine2);
+    FastWrite(3, 2, legend, list.Header);
+    SetColors(NormalColors.Fore, NormalColors.Back);
+}
+
+void ShowPosition(const RecordList& list) {
+    FastWrite(60, 1, Attribute(TitleColors),
+              RightAligned(Highlighted(), 5) + " / " + RightAligned(ListedRecords(list), 5));
+}
+
+// A file without even its placeholder gets one first, so that no record is
+// ever stored in position 0.
+int EnsurePlaceholder(const RecordList& list) {
+    if (list.RecordCount() > 0) return platform::DosOk;
+    list.Blank(0);
+    return list.Write(0);
+}
+
+void LineDown(const RecordList& list) {
+    ListRow = PageRows;
+    ScrollUp(4, 3, 76, 18, Attribute(NormalColors));
+    ++ListTop;
+    SetColors(NormalColors.Fore, NormalColors.Back);
+    DrawRowAt(list, PageRows, ListedRecords(list));
+}
+
+void LineUp(const RecordList& list) {
+    ListRow = 1;
+    ScrollDown(4, 3, 76, 18, Attribute(NormalColors));
+    --ListTop;
+    SetColors(NormalColors.Fore, NormalColors.Back);
+    DrawRowAt(list, 1, ListedRecords(list));
+}
+
+void PageDown(const RecordList& list) {
+    ListTop += PageRows;
+    while (ListTop + PageRows > ListedRecords(list) && ListTop > 0) --ListTop;
+    DrawRecordRows(list);
+}
+
+void PageUp(const RecordList& list) {
+    ListTop = std::max(0, ListTop - PageRows);
+    DrawRecordRows(list);
+}
+
+// The new record always goes to the end, wherever the bar stands; it is
+// appended even when the form was left without saving.
+void Insert(const RecordList& list) {
+    if (const int error = EnsurePlaceholder(list)) {
+        ReportFileError(list, "writing", error);
+        DrawRecordRows(list);
+        return;
+    }
+    // The form touches no file, so the position it will go to is known now.
+    const std::int32_t position = list.RecordCount();
+    list.Blank(position);
+    list.Edit();
+    if (const int error = list.Write(position)) {
+        ReportFileError(list, "writing", error);
+        DrawRecordRows(list);
+        return;
+    }
+    ListRow = PageRows;
+    ListTop = std::max(0, (position + 1) - (PageRows + 1));
+    if (ListRow > ListedRecords(list)) ListRow = static_cast<std::uint8_t>(ListedRecords(list));
+    DrawRecordRows(list);
+}
+
+// Moves every later record down by one and cuts off the last. The first
+// failure stops the moves before the cut, so no record is lost.
+int CloseGap(const RecordList& list, std::int32_t position, std::int32_t count) {
+    for (std::int32_t i = position; i <= count - 1; ++i) {
+        if (const int error = list.Read(i + 1)) {
+            ReportFileError(list, "reading", error);
+            return error;
+        }
+        list.Renumber(i);
+        if (const int error = list.Write(i)) {
+            ReportFileError(list, "writing", error);
+            return error;
+        }
+    }
+    if (const int error = list.Truncate(count)) {
+        ReportFileError(list, "writing", error);
+        return error;
+    }
+    return platform::DosOk;
+}
+
+void Delete(const RecordList& list) {
+    const std::int32_t count = ListedRecords(list);
+    const std::int32_t position = Highlighted();
+    // The last remaining record stays, and a blank row has nothing to delete.
+    if (count < 2 || position > count) return;
+    if (ConfirmBox(list.DeleteQuestion) != "Y") return;
+    if (CloseGap(list, position, count) == platform::DosOk && ListTop > 0 && ListRow < PageRows) {
+        // One earlier record at the top keeps the bar on the same position;
+        // on the last row the page stays as it is, so the bar stays visible.
+        --ListTop;
+        ++ListRow;
+    }
+    DrawRecordRows(list);
+}
+
+std::optional<std::int32_t> AskPosition(const RecordList& list) {
+    std::string text;
+    SetColors(NormalColors.Fore, NormalColors.Back);
+    GotoXY(17, 12);
+    EditText(text, 5);
+    const std::optional<std::int32_t> number = text.empty() ? Highlighted() : ParseWholeNumber(text, false);
+    if (!number || *number < 0 || *number > ListedRecords(list)) return std::nullopt;
+    return number;
+}
+
+void GoTo(const RecordList& list) {
+    PushRegion(10, 10, 31, 14);
+    DrawFrame(10, 10, 30, 13, NormalColors.Fore, NormalColors.Back);
+    FastWrite(10, 10, Attribute(LegendColors), list.GotoLabel);
+    ShowPrompt(list.GotoHint, BarColors.Fore, BarColors.Back);
+    std::optional<std::int32_t> position;
+    do {
+        position = AskPosition(list);
+    } while (!position);
+    ListTop = *position - PageRows;
+    ListRow = PageRows;
+    if (ListTop < 0) {
+        ListTop = 0;
+        ListRow = static_cast<std::uint8_t>(*position);
+    }
+    PopRegion(10, 10, 31, 14);
+    DrawRecordRows(list);
+}
+
+// Enter on a row: the record there, the first blank row as a new record, or
+// nothing further down. The record goes back even when the form was left
+// without saving.
+void Edit(const RecordList& list) {
+    const std::int32_t count = ListedRecords(list);
+    const std::int32_t position = Highlighted();
+    if (position > count + 1) return;
+    if (position == count + 1) {
+        int error = EnsurePlaceholder(list);
+        if (error == platform::DosOk) {
+            list.Blank(position);
+            error = list.Write(position);
+        }
+        if (error != platform::DosOk) {
+            ReportFileError(list, "writing", error);
+            return;
+        }
+    }
+    // A record that could not be read must not be replaced by whatever the
+    // buffer held before.
+    if (const int error = list.Read(position)) {
+        ReportFileError(list, "reading", error);
+        return;
+    }
+    list.Edit();
+    if (const int error = list.Write(position)) ReportFileError(list, "writing", error);
+}
+
+void RunCommandSteps(const RecordList& list) {
+    const std::int32_t count = ListedRecords(list);
+    if (ListRow == 1 && ExtendedScan(ScanDown) && ListTop + PageRows < count) {
+        LineDown(list);
+    }
+    if (ListRow == 1 && ExtendedScan(ScanDown) && ListTop + PageRows >= count) {
+        ListRow = PageRows;  // at the end the bar stays on the last row
+    }
+    if (ListRow == PageRows && ExtendedScan(ScanUp) && ListTop > 0) {
+        LineUp(list);
+    }
+    if (ListRow == PageRows && ExtendedScan(ScanUp) && ListTop == 0) {
+        ListRow = 1;
+    }
+    if (ExtendedScan(ScanIns)) {
+        LastKey = 'I';
+        ExtendedKey = false;
+    }
+    if (ExtendedScan(ScanPgDn)) PageDown(list);
+    if (ExtendedScan(ScanPgUp)) PageUp(list);
+    if (PlainKey('I')) Insert(list);
+    if (ExtendedScan(ScanDel)) {
+        LastKey = 'D';
+        ExtendedKey = false;
+    }
+    if (PlainKey('D')) Delete(list);
+    if (PlainKey('G')) GoTo(list);
+    if (list.ExtraCommands != nullptr) list.ExtraCommands();
+}
+
+}  // namespace
+
+std::int32_t ListedRecords(const RecordList& list) { return std::max(0, list.RecordCount() - 1); }
+
+void DrawRecordRows(const RecordList& list) {
+    SetColors(NormalColors.Fore, NormalColors.Back);
+    const std::int32_t count = ListedRecords(list);
+    for (int row = 1; row <= PageRows; ++row) DrawRowAt(list, row, count);
+}
+
+void RunRecordList(const RecordList& list) {
+    ListTop = 0;
+    ListRow = 1;
+    DrawScreen(list);
+    do {
+        DrawRecordRows(list);
+        ShowPrompt(" ", BarColors.Fore, BarColors.Back);
+        do {
+            ShowPosition(list);
+            LightBarMenu(ListRow, LastKey, 5, FirstListRow, 5, PageRows);
+            if (!ExtendedKey) LastKey = UpCase(LastKey);
+            RunCommandSteps(list);
+        } while (LastKey != KeyEnter && LastKey != KeyEsc && !AbortFlag);
+        if (LastKey == KeyEnter) Edit(list);
+    } while (LastKey != KeyEsc && !AbortFlag);
+    PopRegion(3, 2, 79, 23);
+}
+
+}  // namespace console

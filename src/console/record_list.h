@@ -1,0 +1,66 @@
+// A list screen over a file of fixed-size records whose record 0 is a blank
+// placeholder: sixteen records at a time in a frame, a light bar over the row
+// numbers, scrolling by line and by page, and the commands Edit (Enter),
+// Insert (I or Ins), Delete (D or Del) and Go to (G). The list knows nothing
+// of what its records hold.
+//
+// How to use it:
+//   1. Describe the list once, in a RecordList: the texts exactly as they are
+//      to appear, and plain functions over the file and over the one record
+//      buffer of its kind (Read puts record p into the buffer, Write puts the
+//      buffer at p, Blank and Renumber set the buffer's own number field,
+//      Edit opens the record form on the buffer, DrawRow writes one row).
+//   2. Call RunRecordList(list) to run the screen. It starts on the first page
+//      with row 1 highlighted (ListTop 0, ListRow 1) and returns after Esc,
+//      with the screen beneath it restored.
+//   3. DrawRecordRows(list) redraws the sixteen rows from ListTop; a list's own
+//      commands call it after moving ListTop and ListRow.
+//   4. Commands of one list only (letters the shared steps leave alone) go
+//      into ExtraCommands. It runs after the shared command steps with LastKey
+//      (upper-cased) and ExtendedKey as they left them, and acts only on its
+//      own plain letters.
+// Positions are 32-bit throughout; the number of records N counts without
+// the placeholder. A failed write, truncation or record read of Edit, Insert
+// or Delete is reported in an error box naming FileName.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+struct RecordList {
+    std::string_view Title;           // " Select Question "
+    std::string_view LegendLine1;     // row 20, after a blank and the two arrows
+    std::string_view LegendLine2;     // row 21
+    std::string_view Header;          // row 3
+    std::string_view DeleteQuestion;  // asked in the confirmation box
+    std::string_view GotoLabel;       // in the go-to box
+    std::string_view GotoHint;        // on the hint line while going to a number
+    std::string_view FileName;        // "QUESTION.DAT"
+
+    // The file: records including the placeholder, and cutting it at a position.
+    std::int32_t (*RecordCount)();
+    int (*Truncate)(std::int32_t position);
+
+    // The record buffer; Read, Write and Truncate return a DOS error number.
+    int (*Read)(std::int32_t position);
+    int (*Write)(std::int32_t position);
+    void (*Blank)(std::int32_t number);     // the blank record, carrying its number
+    void (*Renumber)(std::int32_t number);  // the record's own number field
+    void (*Edit)();                         // the record form on the buffer
+
+    // Writes the row of position p (reading it into the buffer) at the cursor,
+    // which stands at column 5 of its screen row, in the current colours; count
+    // is the number of records N.
+    void (*DrawRow)(std::int32_t position, std::int32_t count);
+
+    void (*ExtraCommands)() = nullptr;
+};
+
+void RunRecordList(const RecordList& list);
+void DrawRecordRows(const RecordList& list);
+// N: records without the placeholder, never below 0.
+std::int32_t ListedRecords(const RecordList& list);
+
+}  // namespace console

@@ -1,0 +1,157 @@
+// The question list: the shared record list over QUESTION.DAT, with the two
+// commands only the question bank has, Find and Shuffle.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "console/field_editor.h"
+#include "console/frame.h"
+#include "console/list_position.h"
+#include "console/record_list.h"
+#include "console/region_stack.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/toolkit.h"
+#include "data/data_files.h"
+#include "questions/question_screens.h"
+
+namespace questions {
+
+namespace {
+
+using console::ListRow;
+using console::ListTop;
+
+constexpr int PageRows = 16;
+constexpr int FindRow = 8;  // Find shows its question on this list row
+
+std::int32_t QuestionRecords() { return data::QuestionBank.RecordCount(); }
+
+int TruncateQuestions(std::int32_t position) { return data::QuestionBank.Truncate(position); }
+
+int ReadIntoBuffer(std::int32_t position) { return data::ReadQuestion(position, data::QuestionBuffer); }
+
+int WriteFromBuffer(std::int32_t position) { return data::WriteQuestion(position, data::QuestionBuffer); }
+
+void RenumberBuffer(std::int32_t number) { data::QuestionBuffer.QuestionNumber = static_cast<std::uint16_t>(number); }
+
+void BlankBuffer(std::int32_t number) {
+    data::BlankQuestion(data::QuestionBuffer);
+    RenumberBuffer(number);
+}
+
+void EditBuffer() { EditQuestion(data::QuestionBuffer); }
+
+void DrawQuestionRow(std::int32_t position, std::int32_t count) {
+    if (position > count) {
+        console::WriteLn(std::string(73, ' '));
+        return;
+    }
+    data::ReadQuestion(position, data::QuestionBuffer);
+    const data::QuestionRecord& question = data::QuestionBuffer;
+    console::Write(console::RightAligned(position, 5) + "  " +
+                   console::PadRight(question.QuestionLine1.Value().substr(0, 50), 53) +
+                   console::RightAligned(question.TimesRight, 5) + "  " +
+                   console::RightAligned(question.TimesWrong, 5));
+}
+
+// Both sides go through CapitalizeWords, so the search ignores case except at
+// the start of a word.
+bool Matches(const data::QuestionRecord& question) {
+    const auto holds = [](const auto& field) {
+        return console::CapitalizeWords(field.Value()).find(SearchText) != std::string::npos;
+    };
+    return holds(question.QuestionLine1) || holds(question.QuestionLine2) ||
+           std::any_of(question.Answers.begin(), question.Answers.end(), holds);
+}
+
+void AskSearchText() {
+    console::PushRegion(5, 5, 55, 8);
+    console::DrawFrame(5, 5, 54, 7, console::NormalColors.Fore, console::NormalColors.Back);
+    console::SetColors(console::NormalColors.Fore, console::NormalColors.Back);
+    console::GotoXY(6, 6);
+    console::Write(" Search String: ");
+    console::EditText(SearchText, 31);
+    console::PopRegion(5, 5, 55, 8);
+    SearchText = console::CapitalizeWords(SearchText);
+}
+
+// The first match from the highlighted question on, or the last question
+// when none matches.
+std::int32_t SearchFrom(std::int32_t position) {
+    const std::int32_t count = data::QuestionCount();
+    bool found = false;
+    while (position <= count && !console::AbortFlag && !found) {
+        data::ReadQuestion(position, data::QuestionBuffer);
+        found = Matches(data::QuestionBuffer);
+        ++position;
+    }
+    return position - 1;
+}
+
+void ShowFound(std::int32_t position) {
+    ListTop = position - FindRow;
+    ListRow = FindRow;
+    if (ListTop < 0) {
+        ListRow = static_cast<std::uint8_t>(position);
+        ListTop = 0;
+    }
+    // A bank of a page or more keeps its last page full.
+    const std::int32_t count = data::QuestionCount();
+    if (count >= PageRows) {
+        while (ListTop + PageRows > count && ListRow < PageRows) {
+            --ListTop;
+            ++ListRow;
+        }
+    }
+}
+
+void Find() {
+    console::ShowPrompt(" Searching Database...", console::BarColors.Fore, console::BarColors.Back);
+    AskSearchText();
+    // An empty search text is a cancel: the list stays where it was.
+    if (!SearchText.empty()) ShowFound(SearchFrom(ListTop + ListRow));
+    console::ShowPrompt(" ", console::BarColors.Fore, console::BarColors.Back);
+    DrawQuestionRows();
+}
+
+void Shuffle() {
+    ShuffleQuestions();
+    ListTop = 0;
+    ListRow = 1;
+    DrawQuestionRows();
+}
+
+void QuestionCommands() {
+    if (console::ExtendedKey) return;
+    if (console::LastKey == 'F') Find();
+    if (console::LastKey == 'R') Shuffle();
+}
+
+const console::RecordList QuestionListing{
+    .Title = " Select Question ",
+    .LegendLine1 = " PgDn PgUp to Move     ENTER to Edit     INS to Insert New Question    ",
+    .LegendLine2 = " R to Randomize     G = Go To #     F = Find      DEL to Delete Question  ",
+    .Header = " ##### Question                                              Right  Wrong ",
+    .DeleteQuestion = " You are about to PERMENANTLY erase this question.  Are you sure? ",
+    .GotoLabel = " Goto Question #   ",
+    .GotoHint = " Move directly to a specific question #",
+    .FileName = "QUESTION.DAT",
+    .RecordCount = QuestionRecords,
+    .Truncate = TruncateQuestions,
+    .Read = ReadIntoBuffer,
+    .Write = WriteFromBuffer,
+    .Blank = BlankBuffer,
+    .Renumber = RenumberBuffer,
+    .Edit = EditBuffer,
+    .DrawRow = DrawQuestionRow,
+    .ExtraCommands = QuestionCommands,
+};
+
+}  // namespace
+
+void DrawQuestionRows() { console::DrawRecordRows(QuestionListing); }
+
+void QuestionList() { console::RunRecordList(QuestionListing); }
+
+}  // namespace questions

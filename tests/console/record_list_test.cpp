@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/record_list.h"
+#include "console/region_stack.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "console/toolkit.h"
+#include "support/toolkit_fixture.h"
+
+namespace {
+
+using namespace console;
+using testing_support::ToolkitTest;
+
+// A list of names kept in memory, drawn as the player list draws its rows:
+// a row past the end still shows its number.
+struct Name {
+    std::int32_t Number = 0;
+    std::string Text;
+};
+
+std::vector<Name> names;
+Name buffer;
+int writeError = 0;
+std::vector<std::pair<std::uint8_t, bool>> extraKeys;
+
+std::int32_t NameCount() { return static_cast<std::int32_t>(names.size()); }
+
+int CutNames(std::int32_t position) {
+    names.resize(static_cast<std::size_t>(position));
+    return 0;
+}
+
+int ReadName(std::int32_t position) {
+    if (position >= NameCount()) return 100;
+    buffer = names[static_cast<std::size_t>(position)];
+    return 0;
+}
+
+int WriteName(std::int32_t position) {
+    if (writeError != 0) return writeError;
+    if (position == NameCount()) {
+        names.push_back(buffer);
+    } else {
+        names[static_cast<std::size_t>(position)] = buffer;
+    }
+    return 0;
+}
+
+void BlankName(std::int32_t number) { buffer = Name{number, ""}; }
+
+void RenumberName(std::int32_t number) { buffer.Number = number; }
+
+void EditName() { buffer.Text = "edited"; }
+
+void DrawNameRow(std::int32_t position, std::int32_t count) {
+    Write(RightAligned(position, 5));
+    if (position > count) {
+        WriteLn(std::string(68, ' '));
+        return;
+    }
+    ReadName(position);
+    Write("  " + PadRight(buffer.Text, 20));
+}
+
+const std::string Legend1 = PadRight(" Legend one", 71);
+const std::string Legend2 = PadRight(" Legend two", 74);
+const std::string Header = PadRight(" ##### Name", 74);
+
+void NoteExtraKey() { extraKeys.emplace_back(LastKey, ExtendedKey); }
+
+RecordList NameList() {
+    return RecordList{
+        .Title = " Select Name ",
+        .LegendLine1 = Legend1,
+        .LegendLine2 = Legend2,
+        .Header = Header,
+        .DeleteQuestion = " Erase this name?  Are you sure? ",
+        .GotoLabel = " Goto name #       ",
+        .GotoHint = " Move to a name",
+        .FileName = "PLAYERS.DAT",
+        .RecordCount = NameCount,
+        .Truncate = CutNames,
+        .Read = ReadName,
+        .Write = WriteName,
+        .Blank = BlankName,
+        .Renumber = RenumberName,
+        .Edit = EditName,
+        .DrawRow = DrawNameRow,
+    };
+}
+
+class RecordListTest : public ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        names = {{0, ""}, {1, "Ann"}, {2, "Bob"}, {3, "Cy"}};
+        writeError = 0;
+        extraKeys.clear();
+    }
+
+    void RunList(const RecordList& list) {
+        Run([&list] { RunRecordList(list); });
+        EXPECT_TRUE(script.ScriptDone());
+        EXPECT_EQ(RegionDepth(), 0);
+    }
+
+    static std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        for (const Name& name : names) texts.push_back(console::NumberText(name.Number) + ":" + name.Text);
+        return texts;
+    }
+};
+
+TEST_F(RecordListTest, DrawsTheDescribedTextsAndRowsPastTheEndWithTheirNumbers) {
+    const std::vector<std::string> before = Texts();
+    script.Check([&] {
+        EXPECT_EQ(Text(5, 2, 15), "[ Select Name ]");
+        EXPECT_EQ(Text(4, 20, 74), " \x18\x19" + Legend1);
+        EXPECT_EQ(Text(4, 21, 74), Legend2);
+        EXPECT_EQ(Text(4, 3, 74), Header);
+        EXPECT_EQ(Text(61, 2, 13), "    1 /     3");
+        EXPECT_EQ(Text(5, 4, 10), "    1  Ann");
+        EXPECT_EQ(Text(5, 6, 9), "    3  Cy");
+        EXPECT_EQ(Text(5, 7, 73), "    4" + std::string(68, ' '));
+        EXPECT_EQ(Text(5, 19, 5), "   16");
+    });
+    // Without extra commands F and R are nothing.
+    script.Key('f').Key('r');
+    script.Check([this] { EXPECT_EQ(Row(25), std::string(80, ' ')); });
+    script.Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(Texts(), before);
+}
+
+TEST_F(RecordListTest, ExtraCommandsSeeTheKeyAsTheSharedStepsLeftIt) {
+    RecordList list = NameList();
+    list.ExtraCommands = NoteExtraKey;
+    script.Key('x').Extended(ScanIns).Extended(63).Key(KeyEsc);
+    RunList(list);
+    const std::vector<std::pair<std::uint8_t, bool>> expected = {
+        {'X', false}, {'I', false}, {63, true}, {KeyEsc, false}};
+    EXPECT_EQ(extraKeys, expected);
+    ASSERT_EQ(names.size(), 5U);  // Ins became I and inserted
+    EXPECT_EQ(names[4].Number, 4);
+    EXPECT_EQ(names[4].Text, "edited");
+}
+
+TEST_F(RecordListTest, AFailedWriteNamesTheListsFile) {
+    const std::vector<std::string> before = Texts();
+    writeError = 5;
+    script.Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("Error #5 writing PLAYERS.DAT"), std::string::npos);
+        EXPECT_NE(Row(12).find("Changes NOT saved."), std::string::npos);
+    });
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(Texts(), before);
+}
+
+}  // namespace

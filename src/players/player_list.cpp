@@ -1,7 +1,78 @@
+// The player list: the shared record list over PLAYERS.DAT. It differs from
+// the question list in its texts and its rows only; it has no commands of
+// its own (no Find, no Shuffle).
+#include <cstdint>
+#include <string>
+
+#include "console/record_list.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "data/data_files.h"
 #include "players/player_screens.h"
 
 namespace players {
 
-void PlayerList() {}
+namespace {
+
+std::int32_t PlayerRecords() { return data::PlayerFile.RecordCount(); }
+
+int TruncatePlayers(std::int32_t position) { return data::PlayerFile.Truncate(position); }
+
+int ReadIntoBuffer(std::int32_t position) { return data::ReadPlayer(position, data::PlayerBuffer); }
+
+int WriteFromBuffer(std::int32_t position) { return data::WritePlayer(position, data::PlayerBuffer); }
+
+void RenumberBuffer(std::int32_t number) { data::PlayerBuffer.PlayerNumber = static_cast<std::uint16_t>(number); }
+
+// Starts from a cleared record, so that no byte of the player last read
+// (the unused room of the name) is carried into the new one.
+void BlankBuffer(std::int32_t number) {
+    data::PlayerBuffer = data::PlayerRecord{};
+    data::BlankPlayer(data::PlayerBuffer);
+    RenumberBuffer(number);
+}
+
+void EditBuffer() { EditPlayer(data::PlayerBuffer); }
+
+// A row past the last player still shows its position, so the SYSOP sees
+// where Enter would put a new one. The date is written as stored: a short
+// one moves the rest of the row left.
+void DrawPlayerRow(std::int32_t position, std::int32_t count) {
+    if (position > count) {
+        console::WriteLn(console::RightAligned(position, 5) + std::string(68, ' '));
+        return;
+    }
+    data::ReadPlayer(position, data::PlayerBuffer);
+    const data::PlayerRecord& player = data::PlayerBuffer;
+    console::Write(console::RightAligned(position, 5) + "  " +
+                   console::PadRight(player.PlayerName.Value().substr(0, 30), 32) + player.LastPlayed.Value() +
+                   std::string(8, ' ') + (player.Recycled != 0 ? "Y" : "N") + "  " +
+                   console::RightAligned(player.TimesRight, 5) + "  " + console::RightAligned(player.TimesWrong, 5));
+}
+
+const console::RecordList PlayerListing{
+    .Title = " Select Player ",
+    .LegendLine1 = " PgDn PgUp to Move     ENTER to Edit     INS to Insert New Player      ",
+    .LegendLine2 = "                          G to Goto #       DEL to Delete Player          ",
+    .Header = " ##### Player Name                         Last On     Rec?  Right  Wrong ",
+    .DeleteQuestion = " You are about to PERMENANTLY erase this player.  Are you sure? ",
+    .GotoLabel = " Goto player #     ",
+    .GotoHint = " Move directly to a specific player #",
+    .FileName = "PLAYERS.DAT",
+    .RecordCount = PlayerRecords,
+    .Truncate = TruncatePlayers,
+    .Read = ReadIntoBuffer,
+    .Write = WriteFromBuffer,
+    .Blank = BlankBuffer,
+    .Renumber = RenumberBuffer,
+    .Edit = EditBuffer,
+    .DrawRow = DrawPlayerRow,
+};
+
+}  // namespace
+
+void DrawPlayerRows() { console::DrawRecordRows(PlayerListing); }
+
+void PlayerList() { console::RunRecordList(PlayerListing); }
 
 }  // namespace players

@@ -1,0 +1,38 @@
+// The game's configuration file SPARKIT.CFG: seven values, one per line,
+// followed by lines that explain them to a SYSOP reading the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace config {
+
+constexpr const char* ConfigFileName = "SPARKIT.CFG";
+
+struct GameConfig {
+    std::string BbsName;
+    std::string SysopName;
+    std::string AsciiBulletinPath;
+    std::string AnsiBulletinPath;
+    bool InitFossil = true;
+    std::int16_t MinutesAllowed = 0;
+    bool MonthlyReset = true;
+};
+
+// The values a new installation starts from when there is no file yet.
+GameConfig DefaultGameConfig();
+
+// The minutes of a sixth line: the first word, taken as a whole number and
+// cut to 16 bits; 0 when the line is empty or its first word is no number.
+std::int16_t MinutesFromLine(std::string_view line);
+
+// Reads the seven values; returns the DOS error number of the open (2 when
+// there is no file), and leaves the values untouched unless it is 0.
+int ReadGameConfig(GameConfig& values, const std::string& fileName = ConfigFileName);
+
+// Writes the whole file through a temporary one, so that the old file stays
+// as it was unless every line reached the disk; returns the first error.
+int WriteGameConfig(const GameConfig& values, const std::string& fileName = ConfigFileName);
+
+}  // namespace config

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/list_position.h"
+#include "console/region_stack.h"
+#include "console/text.h"
+#include "console/toolkit.h"
+#include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "player_files.h"
+#include "players/player_screens.h"
+#include "support/toolkit_fixture.h"
+
+namespace {
+
+using namespace console;
+using player_tests::BlankRecordBytes;
+using player_tests::FileBytes;
+using player_tests::MakePlayer;
+using player_tests::PlayerFileBytes;
+using player_tests::PutFile;
+using player_tests::RecordBytes;
+using players::PlayerList;
+
+std::vector<data::PlayerRecord> NumberedPlayers(int count) {
+    std::vector<data::PlayerRecord> players;
+    for (int n = 1; n <= count; ++n) {
+        players.push_back(MakePlayer(static_cast<std::uint16_t>(n), "Player " + std::to_string(n), "01/02/2025",
+                                     n * 10, n));
+    }
+    return players;
+}
+
+class PlayerListTest : public testing_support::ToolkitTest {
+protected:
+    void TearDown() override {
+        data::PlayerFile.Close();
+        ToolkitTest::TearDown();
+    }
+
+    void OpenPlayers(const std::string& bytes) {
+        PutFile("PLAYERS.DAT", bytes);
+        ASSERT_EQ(data::PlayerFile.Open("PLAYERS.DAT"), 0);
+    }
+
+    void OpenPlayers(const std::vector<data::PlayerRecord>& players) { OpenPlayers(PlayerFileBytes(players)); }
+
+    void Down(int times) {
+        for (int i = 0; i < times; ++i) script.Extended(ScanDown);
+    }
+
+    // Columns 5..77 of list row 1..16.
+    static std::string ListRowText(int listRow) { return Text(5, 3 + listRow, 73); }
+    static std::string NumberOnly(int position) { return RightAligned(position, 5) + std::string(68, ' '); }
+    static bool BarOn(int listRow) { return AttributeAt(5, 3 + listRow) == Attribute(BarColors); }
+    static bool FormOpen() { return Row(4).find("[ Edit player ]") != std::string::npos; }
+    static bool ScreenShows(const std::string& text) {
+        for (int row = 1; row <= 25; ++row) {
+            if (Row(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(PlayerListTest, AnEmptyFileShowsOnlyTheRowNumbers) {
+    OpenPlayers(std::vector<data::PlayerRecord>{});
+    script
+        .Check([] {
+            EXPECT_EQ(Text(3, 2, 20), "\xC9\xCD[ Select Player ]\xCD");
+            EXPECT_EQ(Text(60, 2, 17), "[    1 /     0  ]");
+            EXPECT_EQ(Text(4, 20, 74),
+                      " \x18\x19 PgDn PgUp to Move     ENTER to Edit     INS to Insert New Player      ");
+            EXPECT_EQ(Text(4, 21, 74),
+                      "                          G to Goto #       DEL to Delete Player          ");
+            EXPECT_EQ(Text(4, 3, 74),
+                      " ##### Player Name                         Last On     Rec?  Right  Wrong ");
+            EXPECT_EQ(AttributeAt(4, 3), Attribute(LegendColors));
+            for (int k = 1; k <= 16; ++k) EXPECT_EQ(ListRowText(k), NumberOnly(k)) << k;
+            EXPECT_TRUE(BarOn(1));
+        })
+        .Keys("FRfr")
+        .Check([] {
+            for (int k = 1; k <= 16; ++k) EXPECT_EQ(ListRowText(k), NumberOnly(k)) << k;
+            EXPECT_FALSE(FormOpen());
+        })
+        .Key(KeyEsc);
+    const std::string before = Row(10);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(Row(10), before);
+    EXPECT_EQ(RegionDepth(), 0);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), BlankRecordBytes(0));
+}
+
+TEST_F(PlayerListTest, RowsShowDateMarkAndCountsInTheirColumns) {
+    OpenPlayers({
+        MakePlayer(1, "Marlowe Finch", "03/14/2025", 120, 35),
+        MakePlayer(2, "Odette Ravensworth", "11/30/2024", 123456, 7, 2),
+        MakePlayer(3, "Bartholomew Quincy Aldersgate-Smythe", "  /  /    ", 0, 0),
+        MakePlayer(4, "Ivy Shore", "1/2/25", 5, 6, 1),
+    });
+    script
+        .Check([] {
+            EXPECT_EQ(ListRowText(1), "    1  Marlowe Finch                   03/14/2025        N    120     35 ");
+            EXPECT_EQ(Text(44, 4, 10), "03/14/2025");
+            EXPECT_EQ(CharacterAt(62, 4), 'N');
+            // A six-digit score pushes the wrong answers one column right.
+            EXPECT_EQ(ListRowText(2), "    2  Odette Ravensworth              11/30/2024        Y  123456      7");
+            // The name is cut to 30 characters.
+            EXPECT_EQ(ListRowText(3), "    3  Bartholomew Quincy Aldersgate-    /  /            N      0      0 ");
+            // A short date moves the rest of the row left.
+            EXPECT_EQ(Text(5, 7, 68), "    4  Ivy Shore                       1/2/25        Y      5      6");
+            EXPECT_EQ(ListRowText(5), NumberOnly(5));
+            EXPECT_EQ(Text(60, 2, 17), "[    1 /     4  ]");
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+}
+
+TEST_F(PlayerListTest, ItOpensOnTheFirstPageWhateverTheQuestionListLeft) {
+    OpenPlayers(NumberedPlayers(40));
+    ListTop = 20;
+    ListRow = 9;
+    script
+        .Check([] {
+            EXPECT_EQ(Text(5, 4, 15), "    1  Player 1");
+            EXPECT_EQ(Text(5, 19, 16), "   16  Player 16");
+            EXPECT_TRUE(BarOn(1));
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+}
+
+TEST_F(PlayerListTest, ScrolledRowsHaveTheRowFormat) {
+    OpenPlayers(NumberedPlayers(20));
+    script.Extended(ScanEnd)
+        .Extended(ScanDown)
+        .Check([] {
+            EXPECT_EQ(ListRowText(16), "   17  Player 17                       01/02/2025        N    170     17 ");
+            EXPECT_EQ(Text(5, 4, 15), "    2  Player 2");
+            EXPECT_TRUE(BarOn(16));
+        })
+        .Extended(ScanHome)
+        .Extended(ScanUp)
+        .Check([] {
+            EXPECT_EQ(ListRowText(1), "    1  Player 1                        01/02/2025        N     10      1 ");
+            EXPECT_TRUE(BarOn(1));
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+}
+
+TEST_F(PlayerListTest, EnterOnTheFirstBlankRowCreatesAPlayer) {
+    OpenPlayers(std::vector<data::PlayerRecord>{});
+    data::PlayerBuffer = MakePlayer(9, "Leftover Name", "05/05/2005", 1, 1);
+    script.Extended(ScanDown)
+        .Key(KeyEnter)
+        .Check([] { EXPECT_FALSE(FormOpen()); })
+        .Extended(ScanUp)
+        .Key(KeyEnter)
+        .Check([] {
+            EXPECT_TRUE(FormOpen());
+            EXPECT_EQ(Text(32, 5, 10), std::string(10, ' '));
+            EXPECT_EQ(Text(32, 6, 10), "  /  /    ");
+        })
+        .Key(KeyEsc)
+        .Check([] {
+            EXPECT_EQ(ListRowText(1), "    1                                    /  /            N      0      0 ");
+            EXPECT_EQ(Text(60, 2, 17), "[    1 /     1  ]");
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), BlankRecordBytes(0) + BlankRecordBytes(1));
+}
+
+TEST_F(PlayerListTest, EnterEditsThePlayerInPlace) {
+    const auto players = NumberedPlayers(3);
+    OpenPlayers(players);
+    Down(1);
+    script.Key(KeyEnter).Key(KeyEnter).Keys("Hazel Dunmore").Key(KeyEnter);
+    script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+    script.Check([] { EXPECT_EQ(Text(5, 5, 20), "    2  Hazel Dunmore"); }).Key(KeyEsc);
+    Run([] { PlayerList(); });
+    data::PlayerRecord edited = players[1];
+    edited.PlayerName.Set("Hazel Dunmore");
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes({players[0], edited, players[2]}));
+}
+
+TEST_F(PlayerListTest, InsertAppendsWhereverTheBarStands) {
+    const auto players = NumberedPlayers(3);
+    OpenPlayers(players);
+    Down(1);
+    script.Keys("i").Key(KeyEnter).Keys("Nell Ortiz").Key(KeyEnter);
+    script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+    script.Check([] {
+        EXPECT_EQ(Text(5, 7, 17), "    4  Nell Ortiz");
+        EXPECT_TRUE(BarOn(4));
+    });
+    // Ins, left without saving, still appends a blank player.
+    script.Extended(ScanIns).Key(KeyEsc).Check([] {
+        EXPECT_EQ(Text(5, 8, 10), "    5     ");
+        EXPECT_TRUE(BarOn(5));
+    });
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    data::PlayerRecord added = MakePlayer(4, "Nell Ortiz", "  /  /    ", 0, 0);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(players) + RecordBytes(added) + BlankRecordBytes(5));
+}
+
+TEST_F(PlayerListTest, InsertShowsTheLastPageWithTheNewPlayerOnTheLastRow) {
+    OpenPlayers(NumberedPlayers(20));
+    script.Keys("I").Key(KeyEsc).Check([] {
+        EXPECT_EQ(Text(5, 4, 15), "    6  Player 6");
+        EXPECT_EQ(Text(5, 19, 10), "   21     ");
+        EXPECT_TRUE(BarOn(16));
+    });
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+}
+
+TEST_F(PlayerListTest, DeleteMovesTheLaterPlayersDownAndCutsTheFile) {
+    const auto players = NumberedPlayers(5);
+    OpenPlayers(players);
+    Down(1);
+    script.Keys("d")
+        .Check([] {
+            EXPECT_TRUE(ScreenShows("PERMENANTLY"));
+            EXPECT_TRUE(ScreenShows("player."));
+        })
+        .Keys("y")
+        .Check([] {
+            EXPECT_EQ(Text(5, 5, 15), "    2  Player 3");
+            EXPECT_EQ(ListRowText(5), NumberOnly(5));
+            EXPECT_TRUE(BarOn(2));
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+    std::vector<data::PlayerRecord> expected = {players[0], players[2], players[3], players[4]};
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i].PlayerNumber = static_cast<std::uint16_t>(i + 1);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+}
+
+TEST_F(PlayerListTest, DeletingTheLastPlayerLeavesOnlyItsNumber) {
+    const auto players = NumberedPlayers(5);
+    OpenPlayers(players);
+    Down(4);
+    script.Extended(ScanDel)
+        .Keys("Y")
+        .Check([] {
+            EXPECT_EQ(ListRowText(5), NumberOnly(5));
+            EXPECT_TRUE(BarOn(5));
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes({players[0], players[1], players[2], players[3]}));
+}
+
+TEST_F(PlayerListTest, DeleteDoesNothingWhereThereIsNothingToDelete) {
+    const struct {
+        const char* description;
+        int players;
+        int bar;
+    } cases[] = {
+        {"the last remaining player", 1, 1},
+        {"the first blank row", 5, 6},
+        {"a row further down", 5, 9},
+    };
+    for (const auto& c : cases) {
+        OpenPlayers(NumberedPlayers(c.players));
+        Down(c.bar - 1);
+        script.Keys("D")
+            .Check([&c] { EXPECT_FALSE(ScreenShows("PERMENANTLY")) << c.description; })
+            .Extended(ScanDel)
+            .Check([&c] { EXPECT_FALSE(ScreenShows("PERMENANTLY")) << c.description; })
+            .Key(KeyEsc);
+        Run([] { PlayerList(); });
+        EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(NumberedPlayers(c.players))) << c.description;
+        data::PlayerFile.Close();
+    }
+}
+
+TEST_F(PlayerListTest, AnsweringNoKeepsThePlayer) {
+    OpenPlayers(NumberedPlayers(3));
+    script.Keys("D").Keys("N").Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(NumberedPlayers(3)));
+}
+
+TEST_F(PlayerListTest, GoToPutsTheNumberOnTheLastRow) {
+    OpenPlayers(NumberedPlayers(40));
+    script.Keys("g")
+        .Check([] {
+            EXPECT_EQ(Text(11, 11, 19), " Goto player #     ");
+            EXPECT_EQ(Row(25), PadRight(" Move directly to a specific player #", 80));
+        })
+        .Keys("41")
+        .Key(KeyEnter)
+        .Keys("25")
+        .Key(KeyEnter)
+        .Check([] {
+            EXPECT_EQ(Text(5, 4, 16), "   10  Player 10");
+            EXPECT_EQ(Text(5, 19, 16), "   25  Player 25");
+            EXPECT_TRUE(BarOn(16));
+            EXPECT_EQ(Row(25), PadRight(" Move directly to a specific player #", 80));
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+}
+
+// The game counts players from record 1: a file that lost even its
+// placeholder gets it back before the first player is written.
+TEST_F(PlayerListTest, AFileWithoutAnyRecordGetsItsPlaceholderFirst) {
+    OpenPlayers(std::string{});
+    script.Key(KeyEnter).Key(KeyEsc).Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), BlankRecordBytes(0) + BlankRecordBytes(1));
+    data::PlayerFile.Close();
+
+    OpenPlayers(std::string{});
+    script.Keys("I").Key(KeyEsc).Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), BlankRecordBytes(0) + BlankRecordBytes(1));
+}
+
+class PlayerListFailureTest : public PlayerListTest {
+protected:
+    void ExpectErrorBox(int error) {
+        script
+            .Check([error] {
+                EXPECT_NE(Row(11).find("Error #" + std::to_string(error) + " writing PLAYERS.DAT"), std::string::npos)
+                    << Row(11);
+                EXPECT_NE(Row(12).find("Changes NOT saved."), std::string::npos) << Row(12);
+                EXPECT_EQ(AttributeAt(3, 10), Attribute(AlertColors));
+            })
+            .Key(KeyEnter);
+    }
+};
+
+TEST_F(PlayerListFailureTest, AFailedEditWriteIsReported) {
+    OpenPlayers(NumberedPlayers(3));
+    script.Key(KeyEnter).Key(KeyEnter).Keys("Lost Name").Key(KeyEnter);
+    script.Extended(ScanEnd).Extended(ScanUp)
+        .Check([] { platform::FailFileOperation(1, platform::DosShortWrite); })
+        .Key(KeyEnter);
+    ExpectErrorBox(platform::DosShortWrite);
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(NumberedPlayers(3)));
+}
+
+TEST_F(PlayerListFailureTest, AFailedInsertWriteIsReported) {
+    OpenPlayers(NumberedPlayers(3));
+    script.Keys("I")
+        .Check([] { platform::FailFileOperation(1, platform::DosAccessDenied); })
+        .Key(KeyEsc);
+    ExpectErrorBox(platform::DosAccessDenied);
+    script.Check([] { EXPECT_EQ(ListRowText(4), NumberOnly(4)); }).Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(NumberedPlayers(3)));
+}
+
+TEST_F(PlayerListFailureTest, DeleteStopsAtItsFirstFailureAndDoesNotCut) {
+    const auto players = NumberedPlayers(5);
+    OpenPlayers(players);
+    Down(1);
+    // After the Yes: read 3, write 2, read 4, write 3 (fails).
+    script.Keys("D").Check([] { platform::FailFileOperation(4, platform::DosShortWrite); }).Keys("Y");
+    ExpectErrorBox(platform::DosShortWrite);
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    data::PlayerRecord moved = players[2];
+    moved.PlayerNumber = 2;
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes({players[0], moved, players[2], players[3], players[4]}));
+}
+
+TEST_F(PlayerListFailureTest, AFailedTruncationIsReported) {
+    const auto players = NumberedPlayers(5);
+    OpenPlayers(players);
+    Down(4);
+    script.Keys("D").Check([] { platform::FailFileOperation(1, platform::DosAccessDenied); }).Keys("Y");
+    ExpectErrorBox(platform::DosAccessDenied);
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(players));
+}
+
+}  // namespace

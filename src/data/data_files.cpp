@@ -32,4 +32,6 @@ std::int32_t QuestionCount() { return std::max(0, QuestionBank.RecordCount() - 1
 
 std::int32_t PlayerCount() { return std::max(0, PlayerFile.RecordCount() - 1); }
 
+bool IsDataFile(const std::string& name) { return QuestionBank.IsFile(name) || PlayerFile.IsFile(name); }
+
 }  // namespace data

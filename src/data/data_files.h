@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/player_record.h"
 #include "data/question_record.h"
@@ -17,6 +18,9 @@ int ReadQuestion(std::int32_t position, QuestionRecord& record);
 int WriteQuestion(std::int32_t position, const QuestionRecord& record);
 int ReadPlayer(std::int32_t position, PlayerRecord& record);
 int WritePlayer(std::int32_t position, const PlayerRecord& record);
+
+// The name is that of one of the two open data files.
+bool IsDataFile(const std::string& name);
 
 // Number of questions (players): records minus 1, never below 0.
 std::int32_t QuestionCount();

@@ -19,6 +19,7 @@ public:
     int Create(const std::string& name);  // new empty file
     int Close();
     bool IsOpen() const { return file_.IsOpen(); }
+    bool IsFile(const std::string& name) const { return file_.IsFile(name); }
 
     // File length div record size; 0 when the size cannot be had.
     std::int32_t RecordCount();

@@ -179,6 +179,14 @@ int DosFile::Truncate(std::int64_t size) {
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
+bool DosFile::IsFile(const std::string& name) const {
+    struct stat open {};
+    struct stat named {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &open) == 0 &&
+           ::stat(ResolveDosName(name).c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 int DosFile::Close() {
     if (const int fault = InjectedFault()) return fault;
     if (descriptor_ < 0) return DosErrorFromErrno(EBADF);

@@ -46,6 +46,8 @@ public:
     int Close();
 
     bool IsOpen() const { return descriptor_ >= 0; }
+    // The DOS name names this open file (through any link or case of the name).
+    bool IsFile(const std::string& name) const;
 
 private:
     int descriptor_ = -1;

@@ -47,8 +47,11 @@ void WriteTextFile() {
     // complete, so a failed export never costs the old file.
     const bool replacing = FileExists(TextFileName);
     platform::TextWriter file;
-    if (const int error = file.Create(TextFileName)) {
-        console::ErrorBox(CreateErrorRow, "Error #" + console::NumberText(error) + " opening file!",
+    // Writing the text over an open data file would throw the bank or the
+    // players away; the file counts as one that may not be written.
+    const int createError = data::IsDataFile(TextFileName) ? platform::DosAccessDenied : file.Create(TextFileName);
+    if (createError != platform::DosOk) {
+        console::ErrorBox(CreateErrorRow, "Error #" + console::NumberText(createError) + " opening file!",
                           "File NOT written");
         return;
     }

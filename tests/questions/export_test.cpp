@@ -154,6 +154,23 @@ TEST_F(ExportScreenTest, FileThatCannotBeCreatedShowsTheOpeningBox) {
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "adir"}));
 }
 
+TEST_F(ExportScreenTest, OpenDataFilesAreNeverWrittenOver) {
+    OpenBank({SampleQuestion(1)});
+    const std::string bank = ReadFile("QUESTION.DAT");
+    for (const char* name : {"QUESTION.DAT", "question.dat"}) {
+        SCOPED_TRACE(name);
+        questions::TextFileName.clear();
+        script.Keys(name)
+            .Key(KeyEnter)
+            .Check([&] { EXPECT_TRUE(RowHolds(11, "Error #5 opening file!")) << Row(11); })
+            .Key(KeyEnter);
+        Run(questions::ExportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        EXPECT_EQ(ReadFile("QUESTION.DAT"), bank);
+    }
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT"}));
+}
+
 struct FailureCase {
     const char* name;
     int operation;  // counted from the create

@@ -75,7 +75,9 @@ void DrawRows(const GameConfig& values) {
         Use(console::NormalColors);
         console::Write(ValueRows[formRow - 1].label);
         Use(console::TitleColors);
-        console::Write(ShownValue(values, formRow));
+        // A long value from the file is shown as far as the box reaches; it
+        // is kept whole.
+        console::Write(ShownValue(values, formRow).substr(0, TextWidth));
     }
     console::GotoXY(LabelColumn, ScreenRowOf(ReturnRow));
     Use(console::NormalColors);

@@ -7,6 +7,7 @@
 #include "config_file_helpers.h"
 #include "console/keys.h"
 #include "console/region_stack.h"
+#include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "platform/dos_error.h"
@@ -142,6 +143,22 @@ TEST_F(ConfigFormTest, EditingTheBbsNameAndEscEmptyingIt) {
     script.Key(KeyEnter).Key(KeyEsc).Key(KeyEsc);
     Run([] { EditConfiguration(); });
     EXPECT_EQ(FileBytes("SPARKIT.CFG").substr(0, 15), "\r\nIlse Marrow\r\n");
+}
+
+TEST_F(ConfigFormTest, ALongValueStaysInsideTheBoxAndIsKeptWhole) {
+    const std::string path(120, 'p');
+    PutFile("SPARKIT.CFG", "Board\r\nSysop\r\n" + path + "\r\n\r\nY\r\n5\r\nY\r\n");
+    FillBackground(15, 1);
+    script
+        .Check([&] {
+            EXPECT_EQ(Value(3, 35), std::string(35, 'p'));
+            EXPECT_EQ(CharacterAt(71, 7), 186) << "the frame stays";
+            EXPECT_EQ(CharacterAt(75, 7), 176) << "nothing beside the box";
+            EXPECT_EQ(CharacterAt(5, 8), 176) << "nothing wraps to the next row";
+        })
+        .Key(KeyEsc);
+    Run([] { EditConfiguration(); });
+    EXPECT_EQ(FileBytes("SPARKIT.CFG").substr(0, 136), "Board\r\nSysop\r\n" + path + "\r\n");
 }
 
 TEST_F(ConfigFormTest, AFailedWriteShowsTheErrorBoxAndKeepsTheOldFile) {

@@ -1,1 +1,55 @@
-int main() { return 0; }
+// sparked: the SparkEd editor on a Linux terminal.
+#include <langinfo.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/terminal/terminal_backend.h"
+#include "shell/closing_screen.h"
+#include "shell/command_line.h"
+#include "shell/program.h"
+#include "shell/shutdown.h"
+
+namespace {
+
+bool TerminalSpeaksUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// True when the program ran to its own end, false when it was told to stop.
+bool RunEditor() {
+    try {
+        shell::RunProgram();
+        return true;
+    } catch (const platform::EndRequested&) {
+        shell::CloseDataFiles();
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    switch (shell::ReadCommandLine(argc, argv)) {
+    case shell::CommandLineRequest::ShowHelp:
+        std::fputs(shell::UsageText().c_str(), stdout);
+        return 0;
+    case shell::CommandLineRequest::ShowVersion:
+        std::fputs(shell::VersionText().c_str(), stdout);
+        return 0;
+    case shell::CommandLineRequest::RunEditor:
+        break;
+    }
+
+    if (!platform::TerminalBackend::CheckStandardStreams()) return 1;
+    platform::TerminalBackend terminal;
+    if (!terminal.Start()) return 1;
+    platform::InstallBackend(&terminal);
+    const bool ranToItsEnd = RunEditor();
+    terminal.Shutdown();
+    platform::InstallBackend(nullptr);
+
+    if (ranToItsEnd) {
+        std::fputs(shell::ClosingScreenText(TerminalSpeaksUtf8()).c_str(), stdout);
+    }
+    return 0;
+}

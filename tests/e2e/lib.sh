@@ -6,16 +6,26 @@ set -u
 E2E_SPARKED=${SPARKED:?set SPARKED to the sparked binary}
 E2E_SESSION="sparked-e2e-$$-${RANDOM}"
 E2E_STATUS_FILE=""
+E2E_STTY_BEFORE=""
+E2E_STTY_AFTER=""
+E2E_TEMP_DIRS=()
+# Columns are counted in characters, so the screen is read as UTF-8.
+export LC_ALL=C.UTF-8
 E2E_SOCKET="sparked-e2e-$$"
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 
-# e2e_start DIR [ARGS...]: start sparked in DIR; its exit code goes to DIR/../exit-code.
+# e2e_start DIR [ARGS...]: start sparked in DIR. Its exit code goes to a
+# status file (see e2e_wait_exit); the terminal modes before and after it ran
+# are kept for e2e_expect_terminal_restored. With E2E_RUN_AS set (e.g. to
+# "setpriv --reuid=65534 --regid=65534 --clear-groups") sparked runs under it.
 e2e_start() {
     local dir=$1
     shift
     E2E_STATUS_FILE="$(mktemp -u "${TMPDIR:-/tmp}/sparked-exit-XXXXXX")"
-    local command="cd '$dir' && '$E2E_SPARKED' $* ; echo \$? > '$E2E_STATUS_FILE'; sleep 30"
+    E2E_STTY_BEFORE="$E2E_STATUS_FILE.stty-before"
+    E2E_STTY_AFTER="$E2E_STATUS_FILE.stty-after"
+    local command="cd '$dir' && stty -g > '$E2E_STTY_BEFORE'; ${E2E_RUN_AS:-} '$E2E_SPARKED' $*; code=\$?; stty -g > '$E2E_STTY_AFTER'; echo \$code > '$E2E_STATUS_FILE'; sleep 30"
     e2e_tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
         env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color bash -c "$command"
     e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
@@ -24,6 +34,18 @@ e2e_start() {
 
 e2e_stop() {
     e2e_tmux kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
+    rm -f "$E2E_STATUS_FILE" "$E2E_STTY_BEFORE" "$E2E_STTY_AFTER"
+    if [ ${#E2E_TEMP_DIRS[@]} -gt 0 ]; then rm -rf "${E2E_TEMP_DIRS[@]}"; fi
+}
+
+# e2e_tempdir VARIABLE: a fresh empty directory, removed when the test ends.
+e2e_tempdir() {
+    local made
+    made=$(mktemp -d "${TMPDIR:-/tmp}/sparked-e2e-XXXXXX")
+    E2E_TEMP_DIRS+=("$made")
+    trap e2e_stop EXIT
+    printf -v "$1" '%s' "$made"
 }
 
 # e2e_keys KEY...: tmux key names (Escape, Enter, Down, F1, ...) or literal text with -l.
@@ -69,8 +91,75 @@ e2e_fail() {
     exit 1
 }
 
-# e2e_expect_row N TEXT: row N begins with TEXT (after the first COLUMN-1 characters when given a 3rd arg).
+# e2e_expect_row_contains N TEXT: row N shows TEXT somewhere.
 e2e_expect_row_contains() {
     local row=$1 text=$2
     e2e_row "$row" | grep -qF -- "$text" || e2e_fail "row $row lacks '$text': '$(e2e_row "$row")'"
+}
+
+# e2e_cells ROW COLUMN LENGTH: the characters shown from COLUMN (1-based) on ROW.
+e2e_cells() {
+    local line
+    line=$(e2e_row "$1")
+    line=$(printf '%-80s' "$line")
+    printf '%s' "${line:$(($2 - 1)):$3}"
+}
+
+# e2e_expect_cells ROW COLUMN TEXT: TEXT stands on ROW from COLUMN.
+e2e_expect_cells() {
+    local shown
+    shown=$(e2e_cells "$1" "$2" "${#3}")
+    [ "$shown" = "$3" ] || e2e_fail "row $1 column $2 shows '$shown', not '$3'"
+}
+
+# e2e_pane_value FORMAT: a tmux format of the pane (#{alternate_on}, #{cursor_flag}, #{pane_pid}).
+e2e_pane_value() { e2e_tmux display-message -p -t "$E2E_SESSION" "$1"; }
+
+# e2e_sparked_pid: the process id of the running sparked (a child of the pane's shell).
+# Read from /proc, so that the tests need no process tools.
+e2e_sparked_pid() {
+    local shell_pid stat rest
+    shell_pid=$(e2e_pane_value '#{pane_pid}')
+    for stat in /proc/[0-9]*/stat; do
+        { read -r rest < "$stat"; } 2>/dev/null || continue
+        # pid (comm) state ppid ...: the fields after the last ")".
+        rest=${rest##*) }
+        rest=${rest#* }
+        if [ "${rest%% *}" = "$shell_pid" ]; then
+            stat=${stat#/proc/}
+            echo "${stat%/stat}"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# After sparked has ended: the terminal modes are those it started with, the
+# normal screen is back and the cursor is shown.
+e2e_expect_terminal_restored() {
+    [ -s "$E2E_STTY_AFTER" ] || e2e_fail "terminal modes after the run were not recorded"
+    cmp -s "$E2E_STTY_BEFORE" "$E2E_STTY_AFTER" ||
+        e2e_fail "terminal modes changed: '$(cat "$E2E_STTY_BEFORE")' became '$(cat "$E2E_STTY_AFTER")'"
+    [ "$(e2e_pane_value '#{alternate_on}')" = 0 ] || e2e_fail "still on the alternate screen"
+    [ "$(e2e_pane_value '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is still hidden"
+}
+
+# e2e_bytes FILE OFFSET COUNT: the bytes as two-digit hex numbers, blank-separated.
+e2e_bytes() {
+    od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+# e2e_zeros COUNT: COUNT bytes 00 as e2e_bytes shows them.
+e2e_zeros() {
+    local out="" i
+    for ((i = 0; i < $1; i++)); do out+="00 "; done
+    printf '%s' "${out% }"
+}
+
+# e2e_expect_bytes FILE OFFSET EXPECTED: the bytes from OFFSET are EXPECTED (e2e_bytes form).
+e2e_expect_bytes() {
+    local count shown
+    count=$(wc -w <<<"$3")
+    shown=$(e2e_bytes "$1" "$2" "$count")
+    [ "$shown" = "$3" ] || e2e_fail "$(basename "$1") at $2: '$shown', not '$3'"
 }

@@ -1,0 +1,15 @@
+// The screen the program ends on, for the terminal it hands back: a DOS
+// console kept the closing banner in view after the program ended, so the
+// program prints it again once the full-screen display has gone.
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// Rows 1 down to the last row that is not blank, each cut after its last
+// non-blank character and ended with a newline; as UTF-8 glyphs, or as plain
+// ASCII stand-ins for a terminal without Unicode.
+std::string ClosingScreenText(bool unicode);
+
+}  // namespace shell

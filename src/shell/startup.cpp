@@ -1,0 +1,78 @@
+#include "shell/startup.h"
+
+#include "config/config_screen.h"
+#include "console/list_position.h"
+#include "console/message_boxes.h"
+#include "console/region_stack.h"
+#include "console/screen.h"
+#include "console/toolkit.h"
+#include "data/data_files.h"
+#include "platform/backend.h"
+#include "platform/dos_error.h"
+#include "platform/random.h"
+#include "questions/question_screens.h"
+#include "shell/main_menu.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int FailureBoxRow = 10;
+
+std::uint32_t SeedFromTimeOfDay() {
+    const platform::TimeOfDay now = platform::GetTime();
+    return static_cast<std::uint32_t>(((now.Hour * 60 + now.Minute) * 60 + now.Second) * 100 + now.Hundredths);
+}
+
+// The file is created empty, gets its placeholder record 0 and is then opened
+// as an existing file would be.
+int CreateWithPlaceholder(data::RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord) {
+    if (const int error = file.Create(name)) return error;
+    if (const int error = file.Write(0, blankRecord)) {
+        file.Close();
+        return error;
+    }
+    if (const int error = file.Close()) return error;
+    return file.Open(name);
+}
+
+}  // namespace
+
+void PrepareScreen() {
+    console::ResetRegionStack();
+    console::SetToolkitDefaults();
+    platform::Randomize(SeedFromTimeOfDay());
+    console::ProgramTitle = "Sparkit Editor Version 1.10";
+    console::FillBackground(15, 1);
+    console::ShowPrompt(" ", console::NormalColors.Fore, console::NormalColors.Back);
+}
+
+bool OpenDataFile(data::RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord,
+                  std::string_view shownName) {
+    int error = file.Open(name);
+    if (error == platform::DosFileNotFound) {
+        error = CreateWithPlaceholder(file, name, blankRecord);
+    }
+    if (error == platform::DosOk) return true;
+    console::ErrorBox(FailureBoxRow, "Unable to open or create " + std::string(shownName), "SparkEd cannot continue.");
+    return false;
+}
+
+bool OpenDataFiles() {
+    data::BlankQuestion(data::QuestionBuffer);
+    if (!OpenDataFile(data::QuestionBank, "QUESTION.DAT", data::EncodeQuestion(data::QuestionBuffer), "QUESTION.DAT")) {
+        return false;
+    }
+    data::BlankPlayer(data::PlayerBuffer);
+    return OpenDataFile(data::PlayerFile, "PLAYERS.DAT", data::EncodePlayer(data::PlayerBuffer), "players.DAT");
+}
+
+void SetStartValues() {
+    questions::ResetQuestionState();
+    config::ConfigRow = 1;
+    console::ListRow = 1;
+    console::ListTop = 0;
+    MainMenuChoice = 1;
+}
+
+}  // namespace shell

@@ -1,0 +1,32 @@
+# --version and --help answer without touching a file; without a terminal on
+# standard input or output the program refuses with exit code 1, also
+# touching no file.
+source "$E2E_LIB"
+e2e_tempdir dir
+
+expect_no_files() {
+    [ -z "$(ls -A "$dir")" ] || e2e_fail "$1 left files: $(ls -A "$dir")"
+}
+
+version=$(cd "$dir" && "$SPARKED" --version) || e2e_fail "--version failed"
+[ "$version" = "SparkEd 1.10" ] || e2e_fail "--version printed '$version'"
+expect_no_files "--version"
+
+help=$(cd "$dir" && "$SPARKED" unknown --help) || e2e_fail "--help failed"
+grep -q "^Usage: sparked" <<<"$help" || e2e_fail "--help printed '$help'"
+expect_no_files "--help"
+
+message=$(cd "$dir" && "$SPARKED" < /dev/null 2>&1 >/dev/null)
+code=$?
+[ "$code" = 1 ] || e2e_fail "without a terminal on standard input the exit code is $code"
+grep -q "terminal" <<<"$message" || e2e_fail "no word of the missing terminal: '$message'"
+expect_no_files "a run without a terminal"
+
+# Standard input a terminal, standard output a file.
+e2e_start "$dir" "> '$dir/../sparked-out-$$' 2> '$dir/../sparked-err-$$'"
+code=$(e2e_wait_exit) || exit 1
+[ "$code" = 1 ] || e2e_fail "with standard output redirected the exit code is $code"
+grep -q "terminal" "$dir/../sparked-err-$$" || e2e_fail "no word of the missing terminal"
+rm -f "$dir/../sparked-out-$$" "$dir/../sparked-err-$$"
+expect_no_files "a run with standard output redirected"
+exit 0

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config_screen.h"
+#include "console/keys.h"
+#include "console/list_position.h"
+#include "console/screen.h"
+#include "console/toolkit.h"
+#include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "platform/random.h"
+#include "platform/video.h"
+#include "questions/question_screens.h"
+#include "shell/main_menu.h"
+#include "shell/program.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace console;
+using shell_testing::ShellTest;
+
+class StartUpTest : public ShellTest {};
+
+std::string Byte(std::uint8_t value) { return std::string(1, static_cast<char>(value)); }
+
+TEST_F(StartUpTest, CreatesBothFilesHoldingOnlyTheirBlankPlaceholder) {
+    script.Key(KeyEsc);
+    Run(shell::RunProgram);
+
+    const std::string question = FileBytes("QUESTION.DAT");
+    ASSERT_EQ(question.size(), 483u);
+    EXPECT_EQ(question.substr(0, 2), std::string(2, '\0'));
+    for (const std::size_t lengthByte : {2, 78, 155, 231, 307, 383}) {
+        EXPECT_EQ(question[lengthByte], '\0') << "length byte at " << lengthByte;
+    }
+    EXPECT_EQ(question[154], '\x01');
+    EXPECT_EQ(question.substr(459), std::string(24, '\0'));
+
+    const std::string player = FileBytes("PLAYERS.DAT");
+    ASSERT_EQ(player.size(), 65u);
+    EXPECT_EQ(player.substr(0, 3), std::string(3, '\0'));
+    EXPECT_EQ(player.substr(38, 14), std::string(14, '\0'));
+    EXPECT_EQ(player.substr(52, 11), Byte(10) + "  /  /    ");
+    EXPECT_EQ(player.substr(63), std::string(2, '\0'));
+}
+
+TEST_F(StartUpTest, ExistingFilesAreUsedUnchangedWhateverTheirLength) {
+    struct Case {
+        const char* name;
+        std::string question;
+        std::string player;
+    };
+    const Case cases[] = {
+        {"both empty", "", ""},
+        {"partial records", std::string(500, 'q'), std::string(70, 'p')},
+        {"shorter than one record", std::string(10, '\xff'), std::string(1, '\x07')},
+    };
+    for (const Case& c : cases) {
+        WriteFile("QUESTION.DAT", c.question);
+        WriteFile("PLAYERS.DAT", c.player);
+        script.Key(KeyEsc);
+        Run(shell::RunProgram);
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), c.question) << c.name;
+        EXPECT_EQ(FileBytes("PLAYERS.DAT"), c.player) << c.name;
+    }
+}
+
+TEST_F(StartUpTest, GivesTheRunsStateItsStartValues) {
+    questions::TextFileName = "other.txt";
+    questions::SearchText = "gold";
+    questions::QuestionMenuChoice = 3;
+    questions::ImportModeChoice = 2;
+    config::ConfigRow = 5;
+    ListTop = 40;
+    ListRow = 7;
+    shell::MainMenuChoice = 3;
+    AbortFlag = true;
+    LastKey = 'x';
+
+    script
+        .Check([] {
+            EXPECT_EQ(questions::TextFileName, "Question.Txt");
+            EXPECT_EQ(questions::SearchText, "");
+            EXPECT_EQ(questions::QuestionMenuChoice, 1);
+            EXPECT_EQ(questions::ImportModeChoice, 1);
+            EXPECT_EQ(config::ConfigRow, 1);
+            EXPECT_EQ(ListTop, 0);
+            EXPECT_EQ(ListRow, 1);
+            EXPECT_EQ(shell::MainMenuChoice, 1);
+            EXPECT_FALSE(AbortFlag);
+            EXPECT_EQ(ProgramTitle, "Sparkit Editor Version 1.10");
+            EXPECT_EQ(HelpTopic, "");
+        })
+        .Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_TRUE(shell_testing::ScreensRun.empty());
+}
+
+// The shuffle draws from the generator; start-up seeds it from the time of day.
+TEST_F(StartUpTest, SeedsTheRandomSourceFromTheTimeOfDay) {
+    auto drawsAt = [this](platform::TimeOfDay time) {
+        script.SetTime(time);
+        script.Key(KeyEsc);
+        Run(shell::RunProgram);
+        std::vector<std::int32_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(platform::Random(1000000));
+        return draws;
+    };
+    const auto first = drawsAt({9, 15, 30, 12});
+    EXPECT_EQ(drawsAt({9, 15, 30, 12}), first);
+    EXPECT_NE(drawsAt({9, 15, 30, 13}), first);
+    EXPECT_NE(drawsAt({21, 15, 30, 12}), first);
+}
+
+TEST_F(StartUpTest, LaysTheBackgroundWithABlankPromptRowUnderTheErrorBox) {
+    platform::FailFileOperation(1, platform::DosAccessDenied);
+    script
+        .Check([this] {
+            for (const int row : {2, 9, 16, 24}) {
+                EXPECT_EQ(Row(row), std::string(80, '\xb0')) << "row " << row;
+                EXPECT_EQ(AttributeAt(1, row), 0x1F);
+                EXPECT_EQ(AttributeAt(80, row), 0x1F);
+            }
+            EXPECT_EQ(Row(25), std::string(80, ' '));
+            EXPECT_EQ(AttributeAt(1, 25), 0x07);
+            EXPECT_EQ(AttributeAt(80, 25), 0x07);
+        })
+        .Key(KeyEnter);
+    Run(shell::RunProgram);
+}
+
+struct FailureCase {
+    const char* name;
+    bool questionFileExists;
+    int failingOperation;
+    int error;
+    const char* message;
+    bool questionFileAfter;
+};
+
+// Operations from start: open QUESTION.DAT; when it is missing: create, write
+// record 0, close, open again; then the same for PLAYERS.DAT.
+const FailureCase FailureCases[] = {
+    {"question bank open denied", false, 1, platform::DosAccessDenied, "Unable to open or create QUESTION.DAT", false},
+    {"question bank path not found", false, 1, platform::DosPathNotFound, "Unable to open or create QUESTION.DAT",
+     false},
+    {"question bank create denied", false, 2, platform::DosAccessDenied, "Unable to open or create QUESTION.DAT",
+     false},
+    {"question bank placeholder not written", false, 3, platform::DosShortWrite,
+     "Unable to open or create QUESTION.DAT", true},
+    {"question bank reopen fails", false, 5, platform::DosTooManyOpenFiles, "Unable to open or create QUESTION.DAT",
+     true},
+    {"player file open denied", true, 2, platform::DosAccessDenied, "Unable to open or create players.DAT", true},
+    {"player file create denied", true, 3, platform::DosAccessDenied, "Unable to open or create players.DAT", true},
+    {"player file placeholder not written", true, 4, platform::DosShortWrite, "Unable to open or create players.DAT",
+     true},
+};
+
+class StartUpFailureTest : public ShellTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartUpFailureTest, ShowsTheErrorBoxThenOnlyTheBanner) {
+    const FailureCase& c = GetParam();
+    const std::string existingBank = std::string(483, '\0');
+    if (c.questionFileExists) WriteFile("QUESTION.DAT", existingBank);
+    platform::FailFileOperation(c.failingOperation, c.error);
+    SetCursorShape(1, 8);
+
+    const std::string message = c.message;
+    script
+        .Check([&] {
+            EXPECT_EQ(CharacterAt(3, 10), 201);
+            EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+            EXPECT_EQ(CharacterAt(78, 14), 188);
+            const int column = 40 - static_cast<int>((message.size() + 1) / 2);
+            EXPECT_EQ(Text(column, 11, static_cast<int>(message.size())), message);
+            EXPECT_EQ(Text(28, 12, 24), "SparkEd cannot continue.");
+            EXPECT_EQ(Text(26, 13, 25), " Press ENTER to Continue ");
+        })
+        .Key(KeyEnter);
+    Run(shell::RunProgram);
+
+    EXPECT_TRUE(shell_testing::ScreensRun.empty());
+    EXPECT_EQ(CharacterAt(13, 1), 201);
+    EXPECT_EQ(CharacterAt(70, 6), 188);
+    EXPECT_EQ(platform::WhereX(), 71);
+    EXPECT_EQ(platform::WhereY(), 6);
+    for (int row = 7; row <= 25; ++row) {
+        EXPECT_EQ(Row(row), std::string(80, ' ')) << "row " << row;
+    }
+    EXPECT_EQ(GetCursorShape(), (CursorShape{1, 8}));
+
+    EXPECT_EQ(Exists("QUESTION.DAT"), c.questionFileAfter);
+    if (c.questionFileExists) {
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), existingBank);
+    } else {
+        EXPECT_FALSE(Exists("PLAYERS.DAT")) << "PLAYERS.DAT touched after QUESTION.DAT failed";
+    }
+    EXPECT_FALSE(data::QuestionBank.IsOpen());
+    EXPECT_FALSE(data::PlayerFile.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartUpFailureTest, ::testing::ValuesIn(FailureCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& character : name) {
+                                 if (character == ' ') character = '_';
+                             }
+                             return name;
+                         });
+
+TEST_F(StartUpTest, EscInTheErrorBoxEndsTheSameWay) {
+    platform::FailFileOperation(1, platform::DosAccessDenied);
+    script.Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_EQ(CharacterAt(13, 1), 201);
+    EXPECT_EQ(Row(8), std::string(80, ' '));
+    EXPECT_FALSE(Exists("QUESTION.DAT"));
+    EXPECT_FALSE(Exists("PLAYERS.DAT"));
+}
+
+TEST_F(StartUpTest, AnEndRequestAtTheMenuLeavesBothFilesComplete) {
+    script.EndRequest();
+    EXPECT_THROW(shell::RunProgram(), platform::EndRequested);
+    shell::CloseDataFiles();
+    EXPECT_FALSE(data::QuestionBank.IsOpen());
+    EXPECT_FALSE(data::PlayerFile.IsOpen());
+    EXPECT_EQ(FileBytes("QUESTION.DAT").size(), 483u);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT").size(), 65u);
+}
+
+}  // namespace

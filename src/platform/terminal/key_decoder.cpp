@@ -35,8 +35,10 @@ constexpr std::uint8_t Del = 83;
 constexpr int PasteBeginNumber = 200;
 constexpr int PasteEndNumber = 201;
 
-// Longer parameter runs are not keys; not waiting for their end keeps the wait bounded.
-constexpr std::size_t MaxParameterBytes = 16;
+// Longer parameter runs are not keys; not waiting for their end keeps the
+// bytes held back bounded. Terminal replies stay well within it, so one cut
+// by the end of a read is still dropped whole.
+constexpr std::size_t MaxParameterBytes = 64;
 
 enum class PasteMark { Unchanged, Begin, End };
 

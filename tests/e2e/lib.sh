@@ -134,6 +134,24 @@ e2e_sparked_pid() {
     return 1
 }
 
+# e2e_wait_process_end PID [SECONDS]: until the process has ended (gone, or a
+# zombie not yet reaped, when its parent went first). A process still there
+# at the limit is killed, so that a test that fails leaves nothing running.
+e2e_wait_process_end() {
+    local pid=$1 limit=${2:-10} waited=0 rest
+    while { read -r rest < "/proc/$pid/stat"; } 2>/dev/null; do
+        rest=${rest##*) }
+        [ "${rest%% *}" = Z ] && return 0
+        sleep 0.1
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((limit * 10)) ]; then
+            echo "FAIL: process $pid did not end (state ${rest%% *})" >&2
+            kill -KILL "$pid" 2>/dev/null
+            return 1
+        fi
+    done
+}
+
 # After sparked has ended: the terminal modes are those it started with, the
 # normal screen is back and the cursor is shown.
 e2e_expect_terminal_restored() {

@@ -1,0 +1,55 @@
+# The terminal shrinks below 80 x 25 while the main menu waits: a notice names
+# the size needed and the size there is, and stays while the program runs on.
+# Back at 80 x 25, the menu screen returns whole, colours included.
+source "$E2E_LIB"
+e2e_tempdir dir
+
+# The screen with its colours and the cursor, the clock on row 1 masked: it
+# may tick meanwhile.
+coloured_screen() {
+    e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | sed -E '1s/[ 1][0-9]:[0-5][0-9][ap]/CLOCK/'
+    e2e_pane_value 'cursor shown #{cursor_flag} at #{cursor_x},#{cursor_y}'
+}
+
+# The screen as one line of words, so that a wrapped notice reads as one text.
+screen_words() { e2e_screen | tr -s ' \n' '  '; }
+
+# poll SECONDS COMMAND...: until COMMAND succeeds.
+poll() {
+    local limit=$1 waited=0
+    shift
+    until "$@"; do
+        sleep 0.1
+        waited=$((waited + 1))
+        [ "$waited" -lt $((limit * 10)) ] || return 1
+    done
+}
+
+notice="SparkEd needs a terminal of at least 80 x 25; this one is 60 x 20. Please enlarge it."
+notice_shown() { screen_words | grep -qF -- "$notice"; }
+menu_back() { [ "$(coloured_screen)" = "$before" ]; }
+
+e2e_start "$dir"
+e2e_wait_for "E Exit" || exit 1
+pid=$(e2e_sparked_pid) || e2e_fail "no sparked process"
+before=$(coloured_screen)
+
+e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
+poll 3 notice_shown || e2e_fail "no notice of the size"
+e2e_screen | grep -q "Question(s)" && e2e_fail "the menu shows through the notice"
+# The clock ticks meanwhile; the notice must stay as it is.
+sleep 1.1
+notice_shown || e2e_fail "the notice did not stay"
+[ -d "/proc/$pid" ] && [ ! -s "$E2E_STATUS_FILE" ] || e2e_fail "sparked ended at the small size"
+
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+if ! poll 3 menu_back; then
+    diff <(echo "$before") <(coloured_screen) | cat -v >&2
+    e2e_fail "the menu screen did not come back whole"
+fi
+
+e2e_keys Escape
+code=$(e2e_wait_exit 3) || exit 1
+[ "$code" = 0 ] || e2e_fail "exit code $code"
+e2e_expect_terminal_restored
+exit 0

@@ -37,9 +37,13 @@ void ReportFileError(const RecordList& list, std::string_view doing, int error) 
              "Changes NOT saved.");
 }
 
+// Wide numbers push a row to the right; it may reach the frame but never
+// wraps onto the next row or past the area the list restores.
+constexpr std::size_t WidestRow = 74;
+
 void DrawRowAt(const RecordList& list, int listRow, std::int32_t count) {
     GotoXY(5, FirstListRow + listRow - 1);
-    list.DrawRow(ListTop + listRow, count);
+    Write(list.RowText(ListTop + listRow, count).substr(0, WidestRow));
 }
 
 void DrawScreen(const RecordList& list) {
@@ -158,7 +162,10 @@ std::optional<std::int32_t> AskPosition(const RecordList& list) {
     SetColors(NormalColors.Fore, NormalColors.Back);
     GotoXY(17, 12);
     EditText(text, 5);
-    const std::optional<std::int32_t> number = text.empty() ? Highlighted() : ParseWholeNumber(text, false);
+    // Left empty, the box stands for the highlighted record; on a blank row
+    // below the last record that is the last one, so the box can be left.
+    const std::int32_t highlighted = std::min(Highlighted(), ListedRecords(list));
+    const std::optional<std::int32_t> number = text.empty() ? highlighted : ParseWholeNumber(text, false);
     if (!number || *number < 0 || *number > ListedRecords(list)) return std::nullopt;
     return number;
 }

@@ -9,7 +9,7 @@
 //      to appear, and plain functions over the file and over the one record
 //      buffer of its kind (Read puts record p into the buffer, Write puts the
 //      buffer at p, Blank and Renumber set the buffer's own number field,
-//      Edit opens the record form on the buffer, DrawRow writes one row).
+//      Edit opens the record form on the buffer, RowText gives one row).
 //   2. Call RunRecordList(list) to run the screen. It starts on the first page
 //      with row 1 highlighted (ListTop 0, ListRow 1) and returns after Esc,
 //      with the screen beneath it restored.
@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace console {
@@ -50,10 +51,10 @@ struct RecordList {
     void (*Renumber)(std::int32_t number);  // the record's own number field
     void (*Edit)();                         // the record form on the buffer
 
-    // Writes the row of position p (reading it into the buffer) at the cursor,
-    // which stands at column 5 of its screen row, in the current colours; count
-    // is the number of records N.
-    void (*DrawRow)(std::int32_t position, std::int32_t count);
+    // The row of position p (reading it into the buffer), written from column
+    // 5 of its screen row; count is the number of records N. A row too wide
+    // for the list is cut at the frame.
+    std::string (*RowText)(std::int32_t position, std::int32_t count);
 
     void (*ExtraCommands)() = nullptr;
 };

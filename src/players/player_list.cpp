@@ -37,17 +37,13 @@ void EditBuffer() { EditPlayer(data::PlayerBuffer); }
 // A row past the last player still shows its position, so the SYSOP sees
 // where Enter would put a new one. The date is written as stored: a short
 // one moves the rest of the row left.
-void DrawPlayerRow(std::int32_t position, std::int32_t count) {
-    if (position > count) {
-        console::WriteLn(console::RightAligned(position, 5) + std::string(68, ' '));
-        return;
-    }
+std::string PlayerRow(std::int32_t position, std::int32_t count) {
+    if (position > count) return console::RightAligned(position, 5) + std::string(68, ' ');
     data::ReadPlayer(position, data::PlayerBuffer);
     const data::PlayerRecord& player = data::PlayerBuffer;
-    console::Write(console::RightAligned(position, 5) + "  " +
-                   console::PadRight(player.PlayerName.Value().substr(0, 30), 32) + player.LastPlayed.Value() +
-                   std::string(8, ' ') + (player.Recycled != 0 ? "Y" : "N") + "  " +
-                   console::RightAligned(player.TimesRight, 5) + "  " + console::RightAligned(player.TimesWrong, 5));
+    return console::RightAligned(position, 5) + "  " + console::PadRight(player.PlayerName.Value().substr(0, 30), 32) +
+           player.LastPlayed.Value() + std::string(8, ' ') + (player.Recycled != 0 ? "Y" : "N") + "  " +
+           console::RightAligned(player.TimesRight, 5) + "  " + console::RightAligned(player.TimesWrong, 5);
 }
 
 const console::RecordList PlayerListing{
@@ -66,7 +62,7 @@ const console::RecordList PlayerListing{
     .Blank = BlankBuffer,
     .Renumber = RenumberBuffer,
     .Edit = EditBuffer,
-    .DrawRow = DrawPlayerRow,
+    .RowText = PlayerRow,
 };
 
 }  // namespace

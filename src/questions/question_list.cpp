@@ -42,17 +42,12 @@ void BlankBuffer(std::int32_t number) {
 
 void EditBuffer() { EditQuestion(data::QuestionBuffer); }
 
-void DrawQuestionRow(std::int32_t position, std::int32_t count) {
-    if (position > count) {
-        console::WriteLn(std::string(73, ' '));
-        return;
-    }
+std::string QuestionRow(std::int32_t position, std::int32_t count) {
+    if (position > count) return std::string(73, ' ');
     data::ReadQuestion(position, data::QuestionBuffer);
     const data::QuestionRecord& question = data::QuestionBuffer;
-    console::Write(console::RightAligned(position, 5) + "  " +
-                   console::PadRight(question.QuestionLine1.Value().substr(0, 50), 53) +
-                   console::RightAligned(question.TimesRight, 5) + "  " +
-                   console::RightAligned(question.TimesWrong, 5));
+    return console::RightAligned(position, 5) + "  " + console::PadRight(question.QuestionLine1.Value().substr(0, 50), 53) +
+           console::RightAligned(question.TimesRight, 5) + "  " + console::RightAligned(question.TimesWrong, 5);
 }
 
 // Both sides go through CapitalizeWords, so the search ignores case except at
@@ -144,7 +139,7 @@ const console::RecordList QuestionListing{
     .Blank = BlankBuffer,
     .Renumber = RenumberBuffer,
     .Edit = EditBuffer,
-    .DrawRow = DrawQuestionRow,
+    .RowText = QuestionRow,
     .ExtraCommands = QuestionCommands,
 };
 

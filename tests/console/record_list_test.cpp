@@ -59,14 +59,10 @@ void RenumberName(std::int32_t number) { buffer.Number = number; }
 
 void EditName() { buffer.Text = "edited"; }
 
-void DrawNameRow(std::int32_t position, std::int32_t count) {
-    Write(RightAligned(position, 5));
-    if (position > count) {
-        WriteLn(std::string(68, ' '));
-        return;
-    }
+std::string NameRow(std::int32_t position, std::int32_t count) {
+    if (position > count) return RightAligned(position, 5) + std::string(68, ' ');
     ReadName(position);
-    Write("  " + PadRight(buffer.Text, 20));
+    return RightAligned(position, 5) + "  " + PadRight(buffer.Text, 20);
 }
 
 const std::string Legend1 = PadRight(" Legend one", 71);
@@ -92,7 +88,7 @@ RecordList NameList() {
         .Blank = BlankName,
         .Renumber = RenumberName,
         .Edit = EditName,
-        .DrawRow = DrawNameRow,
+        .RowText = NameRow,
     };
 }
 

@@ -6,6 +6,7 @@
 #include "console/keys.h"
 #include "console/list_position.h"
 #include "console/region_stack.h"
+#include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
@@ -117,6 +118,23 @@ TEST_F(PlayerListTest, RowsShowDateMarkAndCountsInTheirColumns) {
         })
         .Key(KeyEsc);
     Run([] { PlayerList(); });
+}
+
+TEST_F(PlayerListTest, ARowOfVeryWideNumbersIsCutAtTheFrame) {
+    OpenPlayers({MakePlayer(1, "Wide", "01/02/2025", 2147483647, -2147483647)});
+    FillBackground(15, 1);
+    script
+        .Check([&] {
+            EXPECT_EQ(Text(65, 4, 14), "2147483647  -2");
+            EXPECT_EQ(CharacterAt(79, 4), 176) << "the shadow column keeps its character";
+            EXPECT_EQ(AttributeAt(79, 4), 8);
+            EXPECT_EQ(CharacterAt(80, 4), 176);
+            EXPECT_EQ(Text(1, 5, 4), std::string(2, static_cast<char>(176)) + "\xBA ") << "nothing wraps";
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(Row(4), std::string(80, static_cast<char>(176))) << "the list leaves nothing behind";
+    EXPECT_EQ(Row(5), std::string(80, static_cast<char>(176)));
 }
 
 TEST_F(PlayerListTest, ItOpensOnTheFirstPageWhateverTheQuestionListLeft) {

@@ -370,6 +370,16 @@ TEST_F(QuestionListTest, GoToPutsTheNumberOnTheLastRowOrOnItsOwnRow) {
     }
 }
 
+TEST_F(QuestionListTest, GoToLeftEmptyOnABlankRowGoesToTheLastQuestion) {
+    OpenSampleBank(3);
+    script.Extended(ScanEnd).Key('G').Key(KeyEsc);
+    ExpectPage(1, 3);
+    script.Extended(ScanEnd).Key('G').Key(KeyEnter);
+    ExpectPage(1, 3);
+    script.Key(KeyEsc);
+    RunList();
+}
+
 std::vector<data::QuestionRecord> FindBank() {
     std::vector<data::QuestionRecord> questions;
     for (std::int32_t n = 1; n <= 40; ++n) {

@@ -75,9 +75,10 @@ void DrawRows(const GameConfig& values) {
         Use(console::NormalColors);
         console::Write(ValueRows[formRow - 1].label);
         Use(console::TitleColors);
-        // A long value from the file is shown as far as the box reaches; it
-        // is kept whole.
-        console::Write(ShownValue(values, formRow).substr(0, TextWidth));
+        // A value is drawn over the whole width of the text fields, so nothing
+        // of a longer one shown before stays beside it; a long value from the
+        // file is shown as far as the box reaches and kept whole.
+        console::Write(console::PadRight(ShownValue(values, formRow), TextWidth).substr(0, TextWidth));
     }
     console::GotoXY(LabelColumn, ScreenRowOf(ReturnRow));
     Use(console::NormalColors);

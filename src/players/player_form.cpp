@@ -79,6 +79,19 @@ std::string ShownValue(const data::PlayerRecord& record, std::uint8_t entry) {
     }
 }
 
+// The columns a value's field takes; a value is drawn over its whole field,
+// so no character of a longer value shown before stays beside it.
+std::size_t FieldWidth(std::uint8_t entry) {
+    switch (entry) {
+    case NameEntry: return NameWidth;
+    case DateEntry: return DateMask.size();
+    case RecycledEntry: return 3;
+    case PartnerSexEntry:
+    case PlayerSexEntry: return 6;
+    default: return NumberMask.size();
+    }
+}
+
 void DrawForm(const data::PlayerRecord& record) {
     for (std::uint8_t entry = NameEntry; entry <= DiscardEntry; ++entry) {
         console::GotoXY(LabelColumn, RowOf(entry));
@@ -86,7 +99,7 @@ void DrawForm(const data::PlayerRecord& record) {
         console::Write(Entries[entry - 1].label);
         if (entry < SaveEntry) {
             Use(console::TitleColors);
-            console::Write(ShownValue(record, entry));
+            console::Write(console::PadRight(ShownValue(record, entry), FieldWidth(entry)));
         }
     }
 }

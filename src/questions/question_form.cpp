@@ -28,6 +28,9 @@ constexpr int TimesWrongEntry = 9;
 constexpr int SaveEntry = 10;
 constexpr int CancelEntry = 11;
 
+constexpr std::string_view RightAnswerMask = "       ";
+constexpr std::string_view CounterMask = "     ";
+
 constexpr int TextColumn = 5;
 constexpr int CounterColumn = 39;
 
@@ -67,13 +70,22 @@ std::string ValueOf(data::QuestionRecord& record, int entry) {
     return {};
 }
 
+// The columns a value's field takes; a value is drawn over its whole field,
+// so no character of a longer value shown before stays beside it.
+std::size_t FieldWidth(int entry) {
+    if (entry <= 6) return data::QuestionTextRoom;
+    if (entry == RightAnswerEntry) return RightAnswerMask.size();
+    if (entry == TimesRightEntry || entry == TimesWrongEntry) return CounterMask.size();
+    return 0;
+}
+
 void DrawEntries(data::QuestionRecord& record) {
     for (int entry = 1; entry <= EntryCount; ++entry) {
         console::GotoXY(3, RowOf(entry));
         console::SetColors(console::NormalColors.Fore, console::NormalColors.Back);
         console::Write(Entries[static_cast<std::size_t>(entry - 1)].Label);
         console::SetColors(console::TitleColors.Fore, console::TitleColors.Back);
-        console::Write(ValueOf(record, entry));
+        console::Write(console::PadRight(ValueOf(record, entry), FieldWidth(entry)));
     }
 }
 
@@ -107,7 +119,7 @@ void EditRightAnswer(data::QuestionRecord& record) {
     std::string text = console::NumberText(record.CorrectAnswer);
     for (;;) {
         console::GotoXY(TextColumn, RowOf(RightAnswerEntry));
-        console::EditFieldUntilDone(text, 'N', "       ");
+        console::EditFieldUntilDone(text, 'N', RightAnswerMask);
         const std::int32_t value = FieldNumber(text).value_or(0);
         if (value >= 1 && value <= 4) {
             record.CorrectAnswer = static_cast<std::uint8_t>(value);
@@ -122,7 +134,7 @@ void EditCounter(std::int16_t& counter, int entry) {
     for (;;) {
         std::string text = console::NumberText(counter);
         console::GotoXY(CounterColumn, RowOf(entry));
-        console::EditFieldUntilDone(text, 'N', "     ");
+        console::EditFieldUntilDone(text, 'N', CounterMask);
         const std::optional<std::int32_t> value = FieldNumber(text);
         counter = static_cast<std::int16_t>(static_cast<std::uint16_t>(value.value_or(0)));
         if (value) return;

@@ -122,6 +122,17 @@ TEST_F(ConfigFormTest, MinutesReopenOnALetterAndKeepTheNumberTyped) {
                   ExplanatoryTail);
 }
 
+TEST_F(ConfigFormTest, MinutesTypedWithLeadingZerosShowAsStored) {
+    script.Extended(ScanEnd).Extended(ScanUp).Extended(ScanUp)
+        .Key(KeyEnter)
+        .Keys("007")
+        .Key(KeyEnter)
+        .Check([] { EXPECT_EQ(Value(6, 3), "7  "); })
+        .Key(KeyEsc);
+    Run([] { EditConfiguration(); });
+    EXPECT_NE(FileBytes("SPARKIT.CFG").find("\r\n7\r\n"), std::string::npos);
+}
+
 TEST_F(ConfigFormTest, EscInTheMinutesFieldReopensItOnZero) {
     PutFile("SPARKIT.CFG", "b\r\ns\r\na\r\nn\r\nY\r\n30\r\nY\r\n");
     ConfigRow = 6;

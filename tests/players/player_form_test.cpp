@@ -266,6 +266,16 @@ TEST_F(PlayerFormTest, NumbersReopenUntilAcceptable) {
     }
 }
 
+TEST_F(PlayerFormTest, ANumberTypedWithLeadingZerosShowsAsItIsStored) {
+    data::PlayerRecord player = MakePlayer(1, "Ada", "  /  /    ", 42, 8);
+    MoveTo(7);
+    script.Key(KeyEnter).Keys("025").Key(KeyEnter);
+    script.Check([] { EXPECT_EQ(Text(32, RowOf(7), 7), "25     "); });
+    SaveAndExit();
+    Run([&] { EditPlayer(player); });
+    EXPECT_EQ(player.TurnOnFactor, 25);
+}
+
 TEST_F(PlayerFormTest, TogglesFlipTheFlagsAndCoverTheOldWord) {
     data::PlayerRecord player = MakePlayer(1, "Ada", "  /  /    ", 0, 0);
     player.PlayerSex = 2;

@@ -221,6 +221,18 @@ TEST_F(QuestionFormTest, RightAnswerReopensUntilItIsOneToFour) {
     }
 }
 
+TEST_F(QuestionFormTest, ANumberTypedWithLeadingZerosShowsAsItIsStored) {
+    data::QuestionRecord record = SampleQuestion(4);
+    script.Key('?').Keys("04").Key(KeyEnter);
+    script.Check([this] { EXPECT_EQ(Text(5, 11, 7), "4      "); });
+    script.Key(KeyEnter).Keys("00007").Key(KeyEnter);
+    script.Check([this] { EXPECT_EQ(Text(39, 12, 5), "7    "); });
+    SaveAndExit();
+    EditRecord(record);
+    EXPECT_EQ(record.CorrectAnswer, 4);
+    EXPECT_EQ(record.TimesRight, 7);
+}
+
 TEST_F(QuestionFormTest, EscInTheRightAnswerFieldKeepsAnAcceptableValue) {
     data::QuestionRecord record = SampleQuestion(2);  // right answer 3
     script.Key('?').Keys("4").Key(KeyEsc).Key(KeyEsc);

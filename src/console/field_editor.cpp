@@ -317,12 +317,7 @@ void EditText(std::string& value, int width) {
         key = EditField(value, 'S', mask);
     } while (key != KeyEnter && key != KeyEsc);
     if (key == KeyEsc) {
-        // The field shows what it now holds: nothing.
         value.clear();
-        const int column = platform::WhereX();
-        const int row = platform::WhereY();
-        Write(MergeMask(value, mask));
-        GotoXY(column, row);
     }
 }
 

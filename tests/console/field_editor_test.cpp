@@ -334,12 +334,9 @@ TEST_F(FieldEditorTest, MergeMask) {
 
 TEST_F(FieldEditorTest, EditTextEndedWithEscIsEmpty) {
     std::string value = "Smith";
-    GotoXY(FieldColumn, FieldRow);
     script.Key(KeyEsc);
     Run([&] { EditText(value, 10); });
     EXPECT_EQ(value, "");
-    EXPECT_EQ(Text(FieldColumn, FieldRow, 10), std::string(10, ' ')) << "the emptied field shows empty";
-    EXPECT_EQ(platform::WhereX(), FieldColumn);
 
     value = "Smith";
     GotoXY(FieldColumn, FieldRow);

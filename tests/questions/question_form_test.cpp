@@ -171,6 +171,7 @@ TEST_F(QuestionFormTest, EscInATextFieldEmptiesItUnlessTheFormIsLeftWithoutSave)
         SCOPED_TRACE(save ? "Save and Exit" : "Exit without Save");
         data::QuestionRecord record = SampleQuestion(3);
         script.Keys("1").Key(KeyEsc);
+        script.Check([this] { EXPECT_EQ(Text(5, 7, 10), std::string(10, ' ')) << "the emptied answer shows empty"; });
         if (save) {
             SaveAndExit();
         } else {

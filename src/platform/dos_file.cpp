@@ -58,9 +58,21 @@ int OpenDescriptor(const std::string& name, int flags, int& descriptor) {
     return DosOk;
 }
 
+// Best effort: what it cannot undo stays as the failed write left it.
+void CutBackTo(int descriptor, off_t length) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || status.st_size <= length) return;
+    int result;
+    do {
+        result = ::ftruncate(descriptor, length);
+    } while (result != 0 && errno == EINTR);
+}
+
 }  // namespace
 
-std::string ResolveDosName(const std::string& name) {
+std::string ResolveDosName(const std::string& written) {
+    // DOS ignores blanks at the end of a file name.
+    const std::string name = written.substr(0, written.find_last_not_of(' ') + 1);
     struct stat status {};
     if (name.empty() || ::lstat(name.c_str(), &status) == 0) return name;
 
@@ -148,18 +160,27 @@ int DosFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> data) {
 
 int DosFile::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
     if (const int fault = InjectedFault()) return fault;
+    struct stat before {};
+    const bool sizeKnown = ::fstat(descriptor_, &before) == 0;
     std::size_t done = 0;
-    while (done < data.size()) {
+    int error = DosOk;
+    while (done < data.size() && error == DosOk) {
         const ssize_t moved = ::pwrite(descriptor_, data.data() + done, data.size() - done,
                                        static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (moved < 0 && errno == EINTR) continue;
         if (moved < 0) {
-            if (errno == EINTR) continue;
-            return DosErrorFromErrno(errno);
+            error = DosErrorFromErrno(errno);
+        } else if (moved == 0) {
+            error = DosShortWrite;
+        } else {
+            done += static_cast<std::size_t>(moved);
         }
-        if (moved == 0) return DosShortWrite;
-        done += static_cast<std::size_t>(moved);
     }
-    return DosOk;
+    // A write cut short at the end of a file of records (a full disk) would
+    // leave part of a record there; the file is cut back to the length it had,
+    // if it can be. The write's own error is the one the caller needs.
+    if (error != DosOk && done > 0 && sizeKnown) CutBackTo(descriptor_, before.st_size);
+    return error;
 }
 
 int DosFile::Size(std::int64_t& size) {

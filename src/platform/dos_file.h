@@ -3,7 +3,8 @@
 // DOS error number (0 for success). Names are looked up as DOS would see them:
 // when a name does not exist as written, the file in that directory whose name
 // matches it ignoring case is used (the exact name wins; of several, the first
-// in byte order); a new file is created as written.
+// in byte order); a new file is created as written. Blanks at the end of a
+// name are not part of it.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ public:
     // Exactly data.size() bytes at offset; a short read is 100.
     int ReadAt(std::int64_t offset, std::span<std::uint8_t> data);
     // Exactly data.size() bytes at offset; a short write (disk full) is 101.
+    // A failed write leaves the file no longer than it was.
     int WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
     int Size(std::int64_t& size);
     int Truncate(std::int64_t size);

@@ -92,6 +92,13 @@ int CheckReplaceable(const std::string& target) {
     return DosOpenError(target, errno);
 }
 
+// A file that is there and, as CheckReplaceable has shown, may be written:
+// it can be rewritten in place where its directory takes no new files.
+bool WritableInPlace(const std::string& target) {
+    struct stat status {};
+    return ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 mode_t ModeForReplacement(const std::string& target) {
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
@@ -178,8 +185,9 @@ TextWriter::~TextWriter() { Abandon(); }
 int TextWriter::Create(const std::string& name) {
     if (const int fault = InjectedFault()) return fault;
     Abandon();
-    if (name.empty()) return DosFileNotFound;
-    const std::string target = FollowLinks(ResolveDosName(name));
+    const std::string resolved = ResolveDosName(name);
+    if (resolved.empty()) return DosFileNotFound;
+    const std::string target = FollowLinks(resolved);
     if (const int error = CheckReplaceable(target)) return error;
 
     std::string temporary = TemporaryPattern(target);
@@ -187,7 +195,17 @@ int TextWriter::Create(const std::string& name) {
     do {
         descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) return DosOpenError(target, errno);
+    if (descriptor < 0) {
+        const int error = errno;
+        // DOS had no directory that refuses new files, so where one does, a
+        // file in it that may be written is saved by rewriting it in place.
+        if ((error == EACCES || error == EPERM) && WritableInPlace(target)) {
+            target_ = target;
+            inPlace_ = true;
+            return DosOk;
+        }
+        return DosOpenError(target, error);
+    }
 
     target_ = target;
     temporary_ = temporary;
@@ -202,11 +220,12 @@ int TextWriter::WriteLine(const std::string& line) {
         if (failure_ == DosOk) failure_ = fault;
         return fault;
     }
-    if (descriptor_ < 0) return DosErrorFromErrno(EBADF);
+    if (descriptor_ < 0 && !inPlace_) return DosErrorFromErrno(EBADF);
     if (failure_ != DosOk) return failure_;
     pending_ += line;
     pending_ += "\r\n";
-    if (pending_.size() < WriteBlock) return DosOk;
+    // In place, nothing may touch the old file before Commit.
+    if (inPlace_ || pending_.size() < WriteBlock) return DosOk;
     failure_ = WriteAll(descriptor_, pending_);
     pending_.clear();
     return failure_;
@@ -217,6 +236,7 @@ int TextWriter::Commit() {
         Abandon();
         return fault;
     }
+    if (inPlace_) return CommitInPlace();
     if (descriptor_ < 0) return DosErrorFromErrno(EBADF);
 
     int error = failure_;
@@ -240,12 +260,34 @@ int TextWriter::Commit() {
     return DosOk;
 }
 
+// The old file is emptied before the new lines are in it: a failure from
+// here on leaves it cut short, which no temporary file can spare the user
+// where the directory takes none.
+int TextWriter::CommitInPlace() {
+    int error = failure_;
+    int descriptor = -1;
+    if (error == DosOk) {
+        do {
+            descriptor = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor < 0) error = DosOpenError(target_, errno);
+    }
+    if (error == DosOk) error = WriteAll(descriptor, pending_);
+    if (error == DosOk) error = SyncDescriptor(descriptor);
+    if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR && error == DosOk) {
+        error = DosErrorFromErrno(errno);
+    }
+    Abandon();
+    return error;
+}
+
 void TextWriter::Abandon() {
     if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     target_.clear();
     temporary_.clear();
     pending_.clear();
+    inPlace_ = false;
     failure_ = DosOk;
 }
 

@@ -32,7 +32,10 @@ private:
 // Writes a whole text file through a temporary file beside it, which is put
 // in place of the named file only by a successful Commit (keeping the old
 // file's permissions). Without Commit, or when it fails, the old file stays
-// as it was and no temporary file is left.
+// as it was and no temporary file is left. Where the directory refuses the
+// temporary file but the named file may be written, the lines are held until
+// Commit rewrites that file itself; only a failure during that rewrite can
+// leave it cut short.
 class TextWriter {
 public:
     TextWriter() = default;
@@ -48,11 +51,14 @@ public:
     void Abandon();
 
 private:
+    int CommitInPlace();
+
     std::string target_;
     std::string temporary_;
     int descriptor_ = -1;
-    std::string pending_;  // lines not yet written to the temporary file
-    int failure_ = 0;      // the first error; once set, Commit refuses
+    std::string pending_;   // lines not yet written to the temporary file
+    bool inPlace_ = false;  // no temporary file: Commit rewrites the target itself
+    int failure_ = 0;       // the first error; once set, Commit refuses
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "data/question_record.h"
 #include "data/record_file.h"
 #include "platform/dos_error.h"
+#include "platform/child_process.h"     // from the platform tests
 #include "platform/scratch_directory.h"  // from the platform tests
 
 namespace data {
@@ -208,6 +211,22 @@ TEST_F(RecordFileTest, ReadsWritesAppendsAndTruncatesByPosition) {
     EXPECT_EQ(file.Read(1, read), platform::DosShortRead);
     ASSERT_EQ(file.Close(), platform::DosOk);
     EXPECT_EQ(std::filesystem::file_size(dir / "PLAYERS.DAT"), PlayerRecordSize);
+}
+
+TEST_F(RecordFileTest, AppendThatFailsPartWayLeavesOnlyWholeRecords) {
+    const std::string path = FileOfLength(2 * QuestionRecordSize);
+    const std::string before = dir.Read("records.dat");
+    // A file size limit lets the disk take part of the record, as a full one does.
+    const int result = test_support::RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2 * QuestionRecordSize + 175, 2 * QuestionRecordSize + 175};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        RecordFile file(QuestionRecordSize);
+        if (const int error = file.Open(path)) return 200 + error;
+        return file.Write(2, Pattern<QuestionRecordSize>());
+    });
+    EXPECT_EQ(result, platform::DosShortWrite);
+    EXPECT_EQ(dir.Read("records.dat"), before);
 }
 
 TEST_F(RecordFileTest, ReadOfAPartialLastRecordIsAShortRead) {

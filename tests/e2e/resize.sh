@@ -1,6 +1,7 @@
 # The terminal shrinks below 80 x 25 while the main menu waits: a notice names
 # the size needed and the size there is, and stays while the program runs on.
-# Back at 80 x 25, the menu screen returns whole, colours included.
+# Keys typed or pasted meanwhile are dropped, as they would act on a screen
+# no one sees. Back at 80 x 25, the menu screen returns whole, colours included.
 source "$E2E_LIB"
 e2e_tempdir dir
 
@@ -41,12 +42,32 @@ e2e_screen | grep -q "Question(s)" && e2e_fail "the menu shows through the notic
 sleep 1.1
 notice_shown || e2e_fail "the notice did not stay"
 [ -d "/proc/$pid" ] && [ ! -s "$E2E_STATUS_FILE" ] || e2e_fail "sparked ended at the small size"
+# "q" would open the question file menu behind the notice.
+e2e_keys q
+sleep 0.2
+notice_shown || e2e_fail "a key typed at the small size showed through the notice"
 
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
 if ! poll 3 menu_back; then
     diff <(echo "$before") <(coloured_screen) | cat -v >&2
-    e2e_fail "the menu screen did not come back whole"
+    e2e_fail "the menu screen did not come back whole, or a key typed at the small size acted"
 fi
+
+# A paste into a field at the small size is dropped too.
+e2e_keys c
+e2e_wait_for "[ Edit Configuration ]" || e2e_fail "no configuration form"
+e2e_keys Enter
+e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
+poll 3 notice_shown || e2e_fail "no notice of the size in the form"
+e2e_tmux set-buffer -- "Lantern Hill BBS"
+e2e_tmux paste-buffer -p -t "$E2E_SESSION"
+sleep 0.3
+e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
+e2e_wait_for "[ Edit Configuration ]" 3 || e2e_fail "the form did not come back"
+e2e_keys Enter
+e2e_expect_cells 5 12 "BBS Name              : NorVale University BBS"
+e2e_keys Escape
+e2e_wait_for "E Exit" || e2e_fail "not back in the main menu"
 
 e2e_keys Escape
 code=$(e2e_wait_exit 3) || exit 1

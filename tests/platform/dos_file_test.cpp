@@ -164,6 +164,9 @@ TEST_F(DosFileTest, ResolvesNamesIgnoringCase) {
         {"first in byte order", {"question.DAT", "Question.dat", "QUESTION.dat"}, "Question.Dat", "QUESTION.dat"},
         {"no match: as written", {"questions.dat"}, "QUESTION.DAT", "QUESTION.DAT"},
         {"empty directory: as written", {}, "New.Dat", "New.Dat"},
+        {"trailing blanks dropped", {"sp.txt"}, "SP.TXT  ", "sp.txt"},
+        {"trailing blanks dropped from a new name", {}, "sp.txt  ", "sp.txt"},
+        {"inner blanks kept", {}, "my sp.txt ", "my sp.txt"},
     };
     for (const auto& c : cases) {
         ScratchDirectory scratch;
@@ -189,6 +192,13 @@ TEST_F(DosFileTest, OpenersUseTheFileOfAnyCaseAndCreateReplacesIt) {
 
     ASSERT_EQ(file.Create(dir / "PLAYERS.DAT"), DosOk);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"PLAYERS.DAT", "question.dat"}));
+}
+
+TEST_F(DosFileTest, NameWithTrailingBlanksCreatesTheNameWithout) {
+    DosFile file;
+    ASSERT_EQ(file.Create(dir / "sp.txt  "), DosOk);
+    ASSERT_EQ(file.Close(), DosOk);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sp.txt"});
 }
 
 TEST_F(DosFileTest, ReadsAndWritesExactlyAtOffsets) {

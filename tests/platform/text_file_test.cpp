@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -146,6 +147,14 @@ TEST_F(TextFileTest, WriterPutsCrLfAfterEveryLineAndLeavesNoTemporary) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.txt"});
 }
 
+TEST_F(TextFileTest, WriterDropsTrailingBlanksOfTheName) {
+    TextWriter writer;
+    ASSERT_EQ(writer.Create(dir / "sp.txt  "), DosOk);
+    ASSERT_EQ(writer.WriteLine("line"), DosOk);
+    ASSERT_EQ(writer.Commit(), DosOk);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"sp.txt"});
+}
+
 TEST_F(TextFileTest, WriterWithNoLinesGivesAnEmptyFile) {
     dir.Write("out.txt", "old\r\n");
     TextWriter writer;
@@ -282,6 +291,7 @@ TEST_F(TextFileTest, WriterCreateErrorsAreDosNumbers) {
         {"missing directory", dir / "nodir/out.txt", DosPathNotFound},
         {"a directory", dir / "sub", DosAccessDenied},
         {"a directory of another case", dir / "SUB", DosAccessDenied},
+        {"only blanks", "  ", DosFileNotFound},
     };
     for (const auto& c : cases) {
         TextWriter writer;
@@ -308,6 +318,55 @@ TEST_F(TextFileTest, WriterIsRefusedWhereTheUserCouldNotWriteTheFile) {
     EXPECT_EQ(dir.Read("locked.txt"), "old\r\n");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"closed", "locked.txt"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "closed"));
+}
+
+TEST_F(TextFileTest, WriterRewritesInPlaceWhereTheDirectoryTakesNoNewFiles) {
+    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    std::filesystem::create_directory(dir / "shut");
+    const std::string old = "old\r\n";
+    dir.Write("shut/SPARKIT.CFG", old, 0666);
+    dir.Write("shut/locked.txt", old, 0444);
+    ::chmod((dir / "shut").c_str(), 0555);
+
+    constexpr int LineCount = 10000;  // more than one block of lines
+    std::string expected;
+    for (int i = 0; i < LineCount; ++i) expected += "line " + std::to_string(i) + "\r\n";
+    enum class Ending { Abandoned, FailedLine, Committed };
+    // Until Commit the old file must stay as it was, so it is read back first.
+    const auto save = [&](Ending ending) {
+        return [&, ending] {
+            TextWriter writer;
+            if (const int error = writer.Create(dir / "shut/Sparkit.Cfg")) return error;
+            for (int i = 0; i < LineCount; ++i) {
+                if (const int error = writer.WriteLine("line " + std::to_string(i))) return 200 + error;
+            }
+            if (dir.Read("shut/SPARKIT.CFG") != old) return 240;
+            if (ending == Ending::Abandoned) return DosOk;
+            if (ending == Ending::FailedLine) {
+                FailFileOperation(1, DosShortWrite);
+                writer.WriteLine("lost");
+            }
+            return writer.Commit();
+        };
+    };
+    EXPECT_EQ(test_support::RunAsNobody(save(Ending::Abandoned)), DosOk);
+    EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), old);
+    EXPECT_EQ(test_support::RunAsNobody(save(Ending::FailedLine)), DosShortWrite);
+    EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), old);
+
+    EXPECT_EQ(test_support::RunAsNobody(save(Ending::Committed)), DosOk);
+    EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), expected);
+    EXPECT_EQ(ModeOf(dir / "shut/SPARKIT.CFG"), 0666u);
+
+    // Only a file that is there and may be written goes in place.
+    const auto create = [](const std::string& path) { return [path] { return TextWriter().Create(path); }; };
+    EXPECT_EQ(test_support::RunAsNobody(create(dir / "shut/new.txt")), DosAccessDenied);
+    EXPECT_EQ(test_support::RunAsNobody(create(dir / "shut/locked.txt")), DosAccessDenied);
+    EXPECT_EQ(dir.Read("shut/locked.txt"), old);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "shut")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SPARKIT.CFG", "locked.txt"}));
 }
 
 }  // namespace

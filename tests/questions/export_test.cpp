@@ -223,9 +223,9 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
     }
 }
 
-// As a user who may not write in the directory: nothing can be put in place
-// of the old file, so it stays as it was.
-TEST_F(ExportScreenTest, ReadOnlyDirectoryRefusesTheExportAndKeepsTheOldFile) {
+// A directory closed to new files takes no temporary file; a file in it that
+// may be written is written over in place, as DOS would have done.
+TEST_F(ExportScreenTest, ReadOnlyDirectoryTakesTheExportOverAFileThatMayBeWritten) {
     if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";
     OpenBank({SampleQuestion(1)});
     WriteFile("Q.txt", "the old file\r\n");
@@ -235,21 +235,18 @@ TEST_F(ExportScreenTest, ReadOnlyDirectoryRefusesTheExportAndKeepsTheOldFile) {
                                                 std::filesystem::perms::others_read |
                                                 std::filesystem::perms::others_exec);
     const int shown = test_support::RunAsNobody([this] {
-        bool boxShown = false;
-        script.Keys("Q.txt")
-            .Key(KeyEnter)
-            .Check([&] { boxShown = RowHolds(11, "Error #5 opening file!") && RowHolds(12, "File NOT written"); })
-            .Key(KeyEnter);
+        bool errorShown = false;
+        script.Keys("Q.txt").Key(KeyEnter);
         try {
             questions::ExportQuestions();
         } catch (const platform::ScriptExhausted&) {
-            return 2;
+            errorShown = true;  // a box waited for a key
         }
-        return boxShown && script.ScriptDone() ? 0 : 1;
+        return !errorShown && script.ScriptDone() ? 0 : 1;
     });
     std::filesystem::permissions(directory, std::filesystem::perms::owner_all);
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
+    EXPECT_EQ(ReadFile("Q.txt").rfind("Question 1 line one\r\n", 0), 0u);
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "QUESTION.DAT"}));
 }
 

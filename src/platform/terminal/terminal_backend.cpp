@@ -394,11 +394,12 @@ void TerminalBackend::IdleWait() {
             terminalGone_ = true;
         }
     }
-    DecodePendingInput();
-    ThrowIfEndRequested();
+    // A resize that came during the wait decides whether these keys count.
     if (resizeSignal != 0) {
         Present();
     }
+    DecodePendingInput();
+    ThrowIfEndRequested();
 }
 
 int TerminalBackend::WaitTimeoutMilliseconds() const {
@@ -436,11 +437,16 @@ void TerminalBackend::DecodePendingInput() {
     const bool expired = pendingSince_ && now - *pendingSince_ >= EscapeDelay;
     const DecodeResult result = DecodeKeys(pending_, expired, inPaste_);
     inPaste_ = result.InPaste;
-    for (const DecodedKey& key : result.Keys) {
-        if (key.Extended) {
-            PushExtended(key.Code);
-        } else {
-            PushCharacter(key.Code, key.Pasted);
+    // Keys typed while the notice hides the screen would act on a screen the
+    // user cannot see (a delete confirmed blind), so they are dropped; they
+    // are still decoded, so that a sequence or paste is not split in two.
+    if (!tooSmall_) {
+        for (const DecodedKey& key : result.Keys) {
+            if (key.Extended) {
+                PushExtended(key.Code);
+            } else {
+                PushCharacter(key.Code, key.Pasted);
+            }
         }
     }
     pending_.erase(0, result.Consumed);

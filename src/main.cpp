@@ -1,8 +1,5 @@
 // sparked: the SparkEd editor on a Linux terminal.
-#include <langinfo.h>
-
 #include <cstdio>
-#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/terminal/terminal_backend.h"
@@ -12,8 +9,6 @@
 #include "shell/shutdown.h"
 
 namespace {
-
-bool TerminalSpeaksUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 // True when the program ran to its own end, false when it was told to stop.
 bool RunEditor() {
@@ -40,7 +35,6 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    if (!platform::TerminalBackend::CheckStandardStreams()) return 1;
     platform::TerminalBackend terminal;
     if (!terminal.Start()) return 1;
     platform::InstallBackend(&terminal);
@@ -49,7 +43,7 @@ int main(int argc, char* argv[]) {
     platform::InstallBackend(nullptr);
 
     if (ranToItsEnd) {
-        std::fputs(shell::ClosingScreenText(TerminalSpeaksUtf8()).c_str(), stdout);
+        std::fputs(shell::ClosingScreenText(terminal.Unicode()).c_str(), stdout);
     }
     return 0;
 }

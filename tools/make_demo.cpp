@@ -74,8 +74,9 @@ constexpr SamplePlayer SamplePlayers[] = {
 // The placeholder record 0, then the sample players.
 int MakePlayerFile(const std::string& playerName) {
     if (const int error = data::PlayerFile.Create(playerName)) return Fail(playerName, error);
-    data::BlankPlayer(data::PlayerBuffer);
-    int error = data::WritePlayer(0, data::PlayerBuffer);
+    data::PlayerRecord placeholder;
+    data::BlankPlayer(placeholder);
+    int error = data::EnsurePlaceholder(data::PlayerFile, data::EncodePlayer(placeholder));
     std::int32_t position = 1;
     for (const SamplePlayer& sample : SamplePlayers) {
         if (error != platform::DosOk) break;

@@ -1,4 +1,4 @@
-#include "config/config_screen.h"
+#include "config/config_form.h"
 
 #include <array>
 #include <optional>
@@ -45,8 +45,6 @@ constexpr std::array<FormRow, 7> ValueRows = {{
 
 int ScreenRowOf(int formRow) { return FirstScreenRow + formRow - 1; }
 
-void Use(console::ColorPair colors) { console::SetColors(colors.Fore, colors.Back); }
-
 std::string* TextValue(GameConfig& values, int formRow) {
     switch (formRow) {
     case 1: return &values.BbsName;
@@ -72,16 +70,16 @@ std::string ShownValue(const GameConfig& values, int formRow) {
 void DrawRows(const GameConfig& values) {
     for (int formRow = 1; formRow <= static_cast<int>(ValueRows.size()); ++formRow) {
         console::GotoXY(LabelColumn, ScreenRowOf(formRow));
-        Use(console::NormalColors);
+        console::SetColors(console::NormalColors);
         console::Write(ValueRows[formRow - 1].label);
-        Use(console::TitleColors);
+        console::SetColors(console::TitleColors);
         // A value is drawn over the whole width of the text fields, so nothing
         // of a longer one shown before stays beside it; a long value from the
         // file is shown as far as the box reaches and kept whole.
         console::Write(console::PadRight(ShownValue(values, formRow), TextWidth).substr(0, TextWidth));
     }
     console::GotoXY(LabelColumn, ScreenRowOf(ReturnRow));
-    Use(console::NormalColors);
+    console::SetColors(console::NormalColors);
     console::Write("Return to Main Menu");
 }
 

@@ -1,6 +1,8 @@
 #include "config/game_config.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "console/keys.h"
 #include "console/text.h"
@@ -42,6 +44,18 @@ bool IsSeparator(char character) { return character == ' ' || character == '\t';
 
 const char* YesOrNo(bool flag) { return flag ? "Y" : "N"; }
 
+// The minutes of a sixth line: the first word, taken as a whole number and
+// cut to 16 bits; 0 when the line is empty or its first word is no number.
+std::int16_t MinutesFromLine(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && IsSeparator(line[start])) ++start;
+    std::size_t end = start;
+    while (end < line.size() && !IsSeparator(line[end])) ++end;
+    const std::optional<std::int32_t> number = console::ParseWholeNumber(line.substr(start, end - start));
+    if (!number) return 0;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(*number));
+}
+
 }  // namespace
 
 GameConfig DefaultGameConfig() {
@@ -54,16 +68,6 @@ GameConfig DefaultGameConfig() {
     values.MinutesAllowed = 0;
     values.MonthlyReset = true;
     return values;
-}
-
-std::int16_t MinutesFromLine(std::string_view line) {
-    std::size_t start = 0;
-    while (start < line.size() && IsSeparator(line[start])) ++start;
-    std::size_t end = start;
-    while (end < line.size() && !IsSeparator(line[end])) ++end;
-    const std::optional<std::int32_t> number = console::ParseWholeNumber(line.substr(start, end - start));
-    if (!number) return 0;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(*number));
 }
 
 int ReadGameConfig(GameConfig& values, const std::string& fileName) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace config {
 
@@ -22,10 +21,6 @@ struct GameConfig {
 
 // The values a new installation starts from when there is no file yet.
 GameConfig DefaultGameConfig();
-
-// The minutes of a sixth line: the first word, taken as a whole number and
-// cut to 16 bits; 0 when the line is empty or its first word is no number.
-std::int16_t MinutesFromLine(std::string_view line);
 
 // Reads the seven values; returns the DOS error number of the open (2 when
 // there is no file), and leaves the values untouched unless it is 0.

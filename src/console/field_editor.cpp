@@ -295,7 +295,7 @@ std::uint8_t EditField(std::string& value, char kind, std::string_view mask) {
     std::uint8_t key = NoKey;
     do {
         key = ReadFieldKey();
-        SetColors(TitleColors.Fore, TitleColors.Back);
+        SetColors(TitleColors);
         key = IsIgnored(edit, key) ? NoKey : ActOnKey(edit, key);
     } while (!EndsEdit(key));
 

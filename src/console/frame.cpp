@@ -48,7 +48,7 @@ void BottomShadow(int left, int right, int bottom) {
 void DrawFrame(int left, int top, int right, int bottom, std::uint8_t fore, std::uint8_t back) {
     const CursorShape shape = GetCursorShape();
     HideCursor();
-    const auto attribute = static_cast<std::uint8_t>(fore + 16 * back);
+    const std::uint8_t attribute = Attribute({fore, back});
     const int width = right - left + 1;
     FastWrite(left - 1, top - 1, attribute, FrameRow(TopLeft, Horizontal, TopRight, width));
     for (int row = top + 1; row < bottom; ++row) {

@@ -160,6 +160,7 @@ void RunPageView(HelpPage& page) {
     for (;;) {
         DrawScrollBar(ScrollBarColumn, ScrollBarRow, ScrollBarLength, page.TopLine + (PageRows - 1), page.LineCount);
         const std::uint8_t key = ReadPlainKey();
+        // The line steps compare the code alone, so the letters P and H step the page too.
         if (ExtendedKey && key == ScanHome) {
             page.TopLine = 1;
             DrawHelpPage(page);
@@ -239,8 +240,8 @@ void ShowHelpNotFound(const std::string& name) {
 }
 
 void DrawPageLegend() {
-    const std::string legend = std::string(" ") + '\x18' + '\x19' +
-                               " = Up/Dn  PgUp/Pg = Up/Dn  [HOME]/[END] = Top/End of File  [ESC]/Q  ";
+    const std::string legend =
+        std::string(LegendArrows) + " = Up/Dn  PgUp/Pg = Up/Dn  [HOME]/[END] = Top/End of File  [ESC]/Q  ";
     FastWrite(4, 22, Attribute(LegendColors), legend);
 }
 

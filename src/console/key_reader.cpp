@@ -65,8 +65,6 @@ std::uint8_t ReadKeyIdle() {
             key = TakeWaitingKey();
         }
         if (key == ScanF1 && ExtendedKey) {
-            ExtendedKey = false;
-            key = NoKey;
             // Help is a menu: a paste under way in a field must not choose in it.
             const bool pasteAccepted = AcceptPaste;
             AcceptPaste = false;
@@ -80,7 +78,7 @@ std::uint8_t ReadKeyIdle() {
             platform::IdleWait();
         }
     } while (key == NoKey);
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     return key;
 }
 
@@ -107,7 +105,7 @@ std::string ClockText() {
 void DrawStatusLine() {
     const CursorShape shape = GetCursorShape();
     const CursorPos pos = SaveCursorPos();
-    SetColors(BarColors.Fore, BarColors.Back);
+    SetColors(BarColors);
     const std::string text = PadRight(" " + ProgramTitle, 67) + "Time: " + ClockText() + " ";
     FastWrite(0, 0, Attribute(BarColors), text);
     RestoreCursorPos(pos);

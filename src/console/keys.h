@@ -3,28 +3,31 @@
 
 #include <cstdint>
 
+#include "platform/keyboard.h"
+
 namespace console {
 
 constexpr std::uint8_t NoKey = 1;  // no key has arrived yet; never reaches a caller
 constexpr std::uint8_t KeyBackspace = 8;
 constexpr std::uint8_t KeyTab = 9;
 constexpr std::uint8_t KeyEnter = 13;
-constexpr std::uint8_t KeyShiftTab = 15;
+// Shift+Tab's scan code, compared as it arrives, with or without ExtendedKey.
+constexpr std::uint8_t KeyShiftTab = platform::ScanShiftTab;
 constexpr std::uint8_t KeyEsc = 27;
 
-constexpr std::uint8_t ScanF1 = 59;
-constexpr std::uint8_t ScanF2 = 60;
-constexpr std::uint8_t ScanF10 = 68;
-constexpr std::uint8_t ScanHome = 71;
-constexpr std::uint8_t ScanUp = 72;
-constexpr std::uint8_t ScanPgUp = 73;
-constexpr std::uint8_t ScanLeft = 75;
-constexpr std::uint8_t ScanRight = 77;
-constexpr std::uint8_t ScanEnd = 79;
-constexpr std::uint8_t ScanDown = 80;
-constexpr std::uint8_t ScanPgDn = 81;
-constexpr std::uint8_t ScanIns = 82;
-constexpr std::uint8_t ScanDel = 83;
+using platform::ScanDel;
+using platform::ScanDown;
+using platform::ScanEnd;
+using platform::ScanF1;
+using platform::ScanF10;
+using platform::ScanF2;
+using platform::ScanHome;
+using platform::ScanIns;
+using platform::ScanLeft;
+using platform::ScanPgDn;
+using platform::ScanPgUp;
+using platform::ScanRight;
+using platform::ScanUp;
 
 // Letters a..z to upper case; every other code unchanged.
 constexpr std::uint8_t UpCase(std::uint8_t code) {

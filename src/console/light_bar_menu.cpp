@@ -6,7 +6,6 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/toolkit.h"
-#include "platform/video.h"
 
 namespace console {
 
@@ -23,7 +22,7 @@ std::string ReadItemText(int column, int row, int width) {
 
 void WriteItem(int column, int row, ColorPair colors, const std::string& text) {
     GotoXY(column, row);
-    SetColors(colors.Fore, colors.Back);
+    SetColors(colors);
     Write(text);
 }
 

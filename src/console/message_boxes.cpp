@@ -14,7 +14,7 @@ namespace console {
 void ErrorBox(int row, std::string_view line1, std::string_view line2) {
     PushRegion(1, row, 80, row + 5);
     DrawFrame(3, row, 78, row + 4, AlertColors.Fore, AlertColors.Back);
-    SetColors(AlertColors.Fore, AlertColors.Back);
+    SetColors(AlertColors);
     GotoXY(1, row + 1);
     CenterText(line1);
     GotoXY(5, row + 2);
@@ -53,7 +53,7 @@ std::string ConfirmBox(std::string_view question) {
     PushRegion(20, 10, 61, 20);
     Beep();
     DrawFrame(21, 10, 60, 16, NormalColors.Fore, NormalColors.Back);
-    SetColors(AlertColors.Fore, AlertColors.Back);
+    SetColors(AlertColors);
     const std::size_t lineBreak = ConfirmBreak(question);
     GotoXY(22, 11);
     Write(PadRight(question.substr(0, lineBreak), ConfirmLineWidth));
@@ -64,7 +64,7 @@ std::string ConfirmBox(std::string_view question) {
         const std::size_t length = question.size() - lineBreak;
         Write(PadRight(question.substr(lineBreak, length - 1), ConfirmLineWidth));
     }
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     GotoXY(39, 14);
     CenterLine(" No");
     GotoXY(39, 15);

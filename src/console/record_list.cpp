@@ -8,7 +8,6 @@
 #include "console/frame.h"
 #include "console/keys.h"
 #include "console/light_bar_menu.h"
-#include "console/list_position.h"
 #include "console/message_boxes.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
@@ -20,11 +19,8 @@ namespace console {
 
 namespace {
 
-constexpr int PageRows = 16;
 constexpr int FirstListRow = 4;  // screen row of list row 1
 constexpr int ErrorRow = 10;
-
-constexpr char LegendArrows[] = " \x18\x19";
 
 std::int32_t Highlighted() { return ListTop + ListRow; }
 
@@ -55,7 +51,7 @@ void DrawScreen(const RecordList& list) {
     FastWrite(3, 19, legend, std::string(LegendArrows) + std::string(list.LegendLine1));
     FastWrite(3, 20, legend, list.LegendLine2);
     FastWrite(3, 2, legend, list.Header);
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
 }
 
 void ShowPosition(const RecordList& list) {
@@ -72,29 +68,29 @@ int EnsurePlaceholder(const RecordList& list) {
 }
 
 void LineDown(const RecordList& list) {
-    ListRow = PageRows;
+    ListRow = ListPageRows;
     ScrollUp(4, 3, 76, 18, Attribute(NormalColors));
     ++ListTop;
-    SetColors(NormalColors.Fore, NormalColors.Back);
-    DrawRowAt(list, PageRows, ListedRecords(list));
+    SetColors(NormalColors);
+    DrawRowAt(list, ListPageRows, ListedRecords(list));
 }
 
 void LineUp(const RecordList& list) {
     ListRow = 1;
     ScrollDown(4, 3, 76, 18, Attribute(NormalColors));
     --ListTop;
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     DrawRowAt(list, 1, ListedRecords(list));
 }
 
 void PageDown(const RecordList& list) {
-    ListTop += PageRows;
-    while (ListTop + PageRows > ListedRecords(list) && ListTop > 0) --ListTop;
+    ListTop += ListPageRows;
+    while (ListTop + ListPageRows > ListedRecords(list) && ListTop > 0) --ListTop;
     DrawRecordRows(list);
 }
 
 void PageUp(const RecordList& list) {
-    ListTop = std::max(0, ListTop - PageRows);
+    ListTop = std::max(0, ListTop - ListPageRows);
     DrawRecordRows(list);
 }
 
@@ -115,8 +111,8 @@ void Insert(const RecordList& list) {
         DrawRecordRows(list);
         return;
     }
-    ListRow = PageRows;
-    ListTop = std::max(0, (position + 1) - (PageRows + 1));
+    ListRow = ListPageRows;
+    ListTop = std::max(0, (position + 1) - (ListPageRows + 1));
     if (ListRow > ListedRecords(list)) ListRow = static_cast<std::uint8_t>(ListedRecords(list));
     DrawRecordRows(list);
 }
@@ -148,7 +144,7 @@ void Delete(const RecordList& list) {
     // The last remaining record stays, and a blank row has nothing to delete.
     if (count < 2 || position > count) return;
     if (ConfirmBox(list.DeleteQuestion) != "Y") return;
-    if (CloseGap(list, position, count) == platform::DosOk && ListTop > 0 && ListRow < PageRows) {
+    if (CloseGap(list, position, count) == platform::DosOk && ListTop > 0 && ListRow < ListPageRows) {
         // One earlier record at the top keeps the bar on the same position;
         // on the last row the page stays as it is, so the bar stays visible.
         --ListTop;
@@ -159,7 +155,7 @@ void Delete(const RecordList& list) {
 
 std::optional<std::int32_t> AskPosition(const RecordList& list) {
     std::string text;
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     GotoXY(17, 12);
     EditText(text, 5);
     // Left empty, the box stands for the highlighted record; on a blank row
@@ -179,8 +175,8 @@ void GoTo(const RecordList& list) {
     do {
         position = AskPosition(list);
     } while (!position);
-    ListTop = *position - PageRows;
-    ListRow = PageRows;
+    ListTop = *position - ListPageRows;
+    ListRow = ListPageRows;
     if (ListTop < 0) {
         ListTop = 0;
         ListRow = static_cast<std::uint8_t>(*position);
@@ -219,16 +215,16 @@ void Edit(const RecordList& list) {
 
 void RunCommandSteps(const RecordList& list) {
     const std::int32_t count = ListedRecords(list);
-    if (ListRow == 1 && ExtendedScan(ScanDown) && ListTop + PageRows < count) {
+    if (ListRow == 1 && ExtendedScan(ScanDown) && ListTop + ListPageRows < count) {
         LineDown(list);
     }
-    if (ListRow == 1 && ExtendedScan(ScanDown) && ListTop + PageRows >= count) {
-        ListRow = PageRows;  // at the end the bar stays on the last row
+    if (ListRow == 1 && ExtendedScan(ScanDown) && ListTop + ListPageRows >= count) {
+        ListRow = ListPageRows;  // at the end the bar stays on the last row
     }
-    if (ListRow == PageRows && ExtendedScan(ScanUp) && ListTop > 0) {
+    if (ListRow == ListPageRows && ExtendedScan(ScanUp) && ListTop > 0) {
         LineUp(list);
     }
-    if (ListRow == PageRows && ExtendedScan(ScanUp) && ListTop == 0) {
+    if (ListRow == ListPageRows && ExtendedScan(ScanUp) && ListTop == 0) {
         ListRow = 1;
     }
     if (ExtendedScan(ScanIns)) {
@@ -252,9 +248,9 @@ void RunCommandSteps(const RecordList& list) {
 std::int32_t ListedRecords(const RecordList& list) { return std::max(0, list.RecordCount() - 1); }
 
 void DrawRecordRows(const RecordList& list) {
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     const std::int32_t count = ListedRecords(list);
-    for (int row = 1; row <= PageRows; ++row) DrawRowAt(list, row, count);
+    for (int row = 1; row <= ListPageRows; ++row) DrawRowAt(list, row, count);
 }
 
 void RunRecordList(const RecordList& list) {
@@ -266,7 +262,7 @@ void RunRecordList(const RecordList& list) {
         ShowPrompt(" ", BarColors.Fore, BarColors.Back);
         do {
             ShowPosition(list);
-            LightBarMenu(ListRow, LastKey, 5, FirstListRow, 5, PageRows);
+            LightBarMenu(ListRow, LastKey, 5, FirstListRow, 5, ListPageRows);
             if (!ExtendedKey) LastKey = UpCase(LastKey);
             RunCommandSteps(list);
         } while (LastKey != KeyEnter && LastKey != KeyEsc && !AbortFlag);

@@ -30,15 +30,23 @@
 
 namespace console {
 
+// Records on one page of a list.
+constexpr int ListPageRows = 16;
+
+// Scroll position and highlighted row, shared by every list screen; the
+// highlighted record is ListTop + ListRow.
+inline std::int32_t ListTop = 0;
+inline std::uint8_t ListRow = 1;
+
 struct RecordList {
-    std::string_view Title;           // " Select Question "
+    std::string_view Title;           // in the frame's top line, left
     std::string_view LegendLine1;     // row 20, after a blank and the two arrows
     std::string_view LegendLine2;     // row 21
     std::string_view Header;          // row 3
     std::string_view DeleteQuestion;  // asked in the confirmation box
     std::string_view GotoLabel;       // in the go-to box
     std::string_view GotoHint;        // on the hint line while going to a number
-    std::string_view FileName;        // "QUESTION.DAT"
+    std::string_view FileName;        // the data file, as error boxes name it
 
     // The file: records including the placeholder, and cutting it at a position.
     std::int32_t (*RecordCount)();

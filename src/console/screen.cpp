@@ -30,6 +30,8 @@ void SetColors(std::uint8_t fore, std::uint8_t back) {
     platform::TextBackground(back);
 }
 
+void SetColors(ColorPair colors) { SetColors(colors.Fore, colors.Back); }
+
 CursorShape GetCursorShape() { return platform::GetCursorType(); }
 void SetCursorShape(std::uint8_t start, std::uint8_t end) { platform::SetCursorType({start, end}); }
 void SetCursorShape(CursorShape shape) { platform::SetCursorType(shape); }
@@ -44,7 +46,7 @@ void RestoreCursorPos(CursorPos pos) { platform::GotoXY(pos.Column, pos.Row); }
 std::uint8_t ReadCharAtCursor() { return platform::ReadCellAtCursor().Character; }
 
 void ShowPrompt(std::string_view text, std::uint8_t fore, std::uint8_t back) {
-    FastWrite(0, 24, static_cast<std::uint8_t>(fore + 16 * back), PadRight(text, 80));
+    FastWrite(0, 24, Attribute({fore, back}), PadRight(text, 80));
 }
 
 namespace {
@@ -65,7 +67,7 @@ void CenterLine(std::string_view text) {
 void FillBackground(std::uint8_t fore, std::uint8_t back) {
     const std::string shade(80, static_cast<char>(ShadeCharacter));
     for (int row = 0; row < platform::ScreenRows; ++row) {
-        FastWrite(0, row, static_cast<std::uint8_t>(fore + 16 * back), shade);
+        FastWrite(0, row, Attribute({fore, back}), shade);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/colors.h"
 #include "platform/video.h"
 
 namespace console {
@@ -21,6 +22,7 @@ struct CursorPos {
 // last cell of the screen.
 void FastWrite(int column, int row, std::uint8_t attribute, std::string_view text);
 void SetColors(std::uint8_t fore, std::uint8_t back);
+void SetColors(ColorPair colors);
 
 CursorShape GetCursorShape();
 void SetCursorShape(std::uint8_t start, std::uint8_t end);

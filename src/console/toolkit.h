@@ -3,23 +3,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "console/colors.h"
 
 namespace console {
-
-struct ColorPair {
-    std::uint8_t Fore = 7;
-    std::uint8_t Back = 0;
-};
-
-constexpr std::uint8_t Attribute(ColorPair pair) {
-    return static_cast<std::uint8_t>(pair.Fore + 16 * pair.Back);
-}
 
 inline ColorPair NormalColors{7, 0};
 inline ColorPair BarColors{0, 7};
 inline ColorPair TitleColors{2, 0};
 inline ColorPair AlertColors{15, 4};
 inline ColorPair LegendColors{15, 1};
+
+// A legend that names the arrow keys starts with them: a blank, then up and down.
+constexpr std::string_view LegendArrows = " \x18\x19";
 
 inline std::string ProgramTitle;
 inline std::uint8_t LastKey = 0;

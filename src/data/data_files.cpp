@@ -30,8 +30,6 @@ int WritePlayer(std::int32_t position, const PlayerRecord& record) {
 
 std::int32_t QuestionCount() { return std::max(0, QuestionBank.RecordCount() - 1); }
 
-std::int32_t PlayerCount() { return std::max(0, PlayerFile.RecordCount() - 1); }
-
 bool IsDataFile(const std::string& name) { return QuestionBank.IsFile(name) || PlayerFile.IsFile(name); }
 
 }  // namespace data

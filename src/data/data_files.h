@@ -22,8 +22,7 @@ int WritePlayer(std::int32_t position, const PlayerRecord& record);
 // The name is that of one of the two open data files.
 bool IsDataFile(const std::string& name);
 
-// Number of questions (players): records minus 1, never below 0.
+// Number of questions: records minus 1, never below 0.
 std::int32_t QuestionCount();
-std::int32_t PlayerCount();
 
 }  // namespace data

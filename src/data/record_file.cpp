@@ -38,4 +38,9 @@ int RecordFile::Write(std::int32_t position, std::span<const std::uint8_t> recor
 
 int RecordFile::Truncate(std::int32_t position) { return file_.Truncate(OffsetOf(position, recordSize_)); }
 
+int EnsurePlaceholder(RecordFile& file, std::span<const std::uint8_t> blankRecord) {
+    if (file.RecordCount() > 0) return platform::DosOk;
+    return file.Write(0, blankRecord);
+}
+
 }  // namespace data

@@ -1,6 +1,7 @@
 // A file of fixed-size records addressed by position; record n starts at byte
 // n x size. Each operation returns the DOS error number of its one file
-// operation (0 on success); reading at or past the end gives 100.
+// operation (0 on success); reading at or past the end gives 100. Record 0 of
+// every data file is a blank placeholder that holds no record of its own.
 #pragma once
 
 #include <cstdint>
@@ -27,11 +28,13 @@ public:
     int Write(std::int32_t position, std::span<const std::uint8_t> record);
     int Truncate(std::int32_t position);
 
-    std::size_t RecordSize() const { return recordSize_; }
-
 private:
     std::size_t recordSize_;
     platform::DosFile file_;
 };
+
+// A file without even its placeholder gets blankRecord as record 0 first, so
+// that no record is ever stored in position 0. The error of the write, or 0.
+int EnsurePlaceholder(RecordFile& file, std::span<const std::uint8_t> blankRecord);
 
 }  // namespace data

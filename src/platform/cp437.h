@@ -18,7 +18,6 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 // 127 are not typed text, so typing them gives nothing.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
-void AppendUtf8(std::string& out, char32_t codePoint);
 // UTF-8 text showing the glyphs of a code page 437 string.
 std::string Cp437ToUtf8(std::string_view cp437);
 

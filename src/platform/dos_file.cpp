@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/dos_error.h"
+#include "platform/retry_interrupted.h"
 
 namespace platform {
 
@@ -34,38 +35,11 @@ struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 
-// Opens path as DOS opens a file: a directory is refused even where Linux
-// would hand out a descriptor for it (read-only opens).
-int OpenDescriptor(const std::string& name, int flags, int& descriptor) {
-    const std::string path = ResolveDosName(name);
-    int opened;
-    do {
-        opened = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (opened < 0 && errno == EINTR);
-    if (opened < 0) return DosOpenError(path, errno);
-
-    struct stat status {};
-    if (::fstat(opened, &status) != 0) {
-        const int error = errno;
-        ::close(opened);
-        return DosErrorFromErrno(error);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        ::close(opened);
-        return DosAccessDenied;
-    }
-    descriptor = opened;
-    return DosOk;
-}
-
 // Best effort: what it cannot undo stays as the failed write left it.
 void CutBackTo(int descriptor, off_t length) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || status.st_size <= length) return;
-    int result;
-    do {
-        result = ::ftruncate(descriptor, length);
-    } while (result != 0 && errno == EINTR);
+    RetryInterrupted([&] { return ::ftruncate(descriptor, length); });
 }
 
 }  // namespace
@@ -76,8 +50,7 @@ std::string ResolveDosName(const std::string& written) {
     struct stat status {};
     if (name.empty() || ::lstat(name.c_str(), &status) == 0) return name;
 
-    const std::size_t slash = name.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    const std::string directory = DirectoryOf(name);
     const std::string base = name.substr(directory.size());
     if (base.empty()) return name;
 
@@ -91,10 +64,14 @@ std::string ResolveDosName(const std::string& written) {
     return match ? directory + *match : name;
 }
 
-int DosOpenError(const std::string& path, int error) {
+std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (error == ENOENT && slash != std::string::npos) {
-        const std::string directory = path.substr(0, slash == 0 ? 1 : slash);
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+int DosOpenError(const std::string& path, int error) {
+    const std::string directory = DirectoryOf(path);
+    if (error == ENOENT && !directory.empty()) {
         struct stat status {};
         if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return DosPathNotFound;
     }
@@ -115,28 +92,28 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     return *this;
 }
 
-int DosFile::OpenReadWrite(const std::string& name) {
-    if (const int fault = InjectedFault()) return fault;
-    int opened = -1;
-    if (const int error = OpenDescriptor(name, O_RDWR, opened)) return error;
-    *this = DosFile();
-    descriptor_ = opened;
-    return DosOk;
-}
+int DosFile::OpenReadWrite(const std::string& name) { return Open(name, O_RDWR); }
 
-int DosFile::OpenReadOnly(const std::string& name) {
-    if (const int fault = InjectedFault()) return fault;
-    int opened = -1;
-    if (const int error = OpenDescriptor(name, O_RDONLY, opened)) return error;
-    *this = DosFile();
-    descriptor_ = opened;
-    return DosOk;
-}
+int DosFile::OpenReadOnly(const std::string& name) { return Open(name, O_RDONLY); }
 
-int DosFile::Create(const std::string& name) {
+int DosFile::Create(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_TRUNC); }
+
+int DosFile::Open(const std::string& name, int flags) {
     if (const int fault = InjectedFault()) return fault;
-    int opened = -1;
-    if (const int error = OpenDescriptor(name, O_RDWR | O_CREAT | O_TRUNC, opened)) return error;
+    const std::string path = ResolveDosName(name);
+    const int opened = RetryInterrupted([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
+    if (opened < 0) return DosOpenError(path, errno);
+
+    struct stat status {};
+    if (::fstat(opened, &status) != 0) {
+        const int error = errno;
+        ::close(opened);
+        return DosErrorFromErrno(error);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        ::close(opened);
+        return DosAccessDenied;
+    }
     *this = DosFile();
     descriptor_ = opened;
     return DosOk;
@@ -146,12 +123,11 @@ int DosFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> data) {
     if (const int fault = InjectedFault()) return fault;
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t moved = ::pread(descriptor_, data.data() + done, data.size() - done,
-                                      static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (moved < 0) {
-            if (errno == EINTR) continue;
-            return DosErrorFromErrno(errno);
-        }
+        const ssize_t moved = RetryInterrupted([&] {
+            return ::pread(descriptor_, data.data() + done, data.size() - done,
+                           static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        });
+        if (moved < 0) return DosErrorFromErrno(errno);
         if (moved == 0) return DosShortRead;
         done += static_cast<std::size_t>(moved);
     }
@@ -165,9 +141,10 @@ int DosFile::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
     std::size_t done = 0;
     int error = DosOk;
     while (done < data.size() && error == DosOk) {
-        const ssize_t moved = ::pwrite(descriptor_, data.data() + done, data.size() - done,
-                                       static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (moved < 0 && errno == EINTR) continue;
+        const ssize_t moved = RetryInterrupted([&] {
+            return ::pwrite(descriptor_, data.data() + done, data.size() - done,
+                            static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        });
         if (moved < 0) {
             error = DosErrorFromErrno(errno);
         } else if (moved == 0) {
@@ -193,10 +170,7 @@ int DosFile::Size(std::int64_t& size) {
 
 int DosFile::Truncate(std::int64_t size) {
     if (const int fault = InjectedFault()) return fault;
-    int result;
-    do {
-        result = ::ftruncate(descriptor_, static_cast<off_t>(size));
-    } while (result != 0 && errno == EINTR);
+    const int result = RetryInterrupted([&] { return ::ftruncate(descriptor_, static_cast<off_t>(size)); });
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 

@@ -17,6 +17,9 @@ namespace platform {
 // or the name as written when none does.
 std::string ResolveDosName(const std::string& name);
 
+// The directory part of a path, with its closing "/"; empty for a bare name.
+std::string DirectoryOf(const std::string& path);
+
 // The DOS error number for a failed open or create of path: as DOS tells
 // them apart, a name whose directory does not exist is 3, not 2.
 int DosOpenError(const std::string& path, int error);
@@ -52,6 +55,10 @@ public:
     bool IsFile(const std::string& name) const;
 
 private:
+    // Opens with these open(2) flags as DOS opens a file: a directory is
+    // refused even where Linux would hand out a descriptor for it.
+    int Open(const std::string& name, int flags);
+
     int descriptor_ = -1;
 };
 

@@ -7,6 +7,23 @@
 
 namespace platform {
 
+// Scan codes of the extended keys in use (F1..F10 are 59..68).
+constexpr std::uint8_t ScanShiftTab = 15;
+constexpr std::uint8_t ScanF1 = 59;
+constexpr std::uint8_t ScanF2 = 60;
+constexpr std::uint8_t ScanF6 = 64;
+constexpr std::uint8_t ScanF10 = 68;
+constexpr std::uint8_t ScanHome = 71;
+constexpr std::uint8_t ScanUp = 72;
+constexpr std::uint8_t ScanPgUp = 73;
+constexpr std::uint8_t ScanLeft = 75;
+constexpr std::uint8_t ScanRight = 77;
+constexpr std::uint8_t ScanEnd = 79;
+constexpr std::uint8_t ScanDown = 80;
+constexpr std::uint8_t ScanPgDn = 81;
+constexpr std::uint8_t ScanIns = 82;
+constexpr std::uint8_t ScanDel = 83;
+
 // Never blocks.
 bool KeyPressed();
 // Waits (through IdleWait) until a code is there, then takes it.

@@ -11,6 +11,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
+#include "platform/retry_interrupted.h"
 
 namespace platform {
 
@@ -25,40 +26,36 @@ constexpr std::size_t ReadChunk = 64 * 1024;
 // of a full bank is some ten megabytes of short lines.
 constexpr std::size_t WriteBlock = 64 * 1024;
 
+// Only a regular file is read: a FIFO or a device typed as the name (say
+// /dev/zero) would wait for ever or never end, so it is refused like a
+// directory, as DOS refuses a name that is no file.
 int LoadWholeFile(int descriptor, std::vector<std::uint8_t>& content) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return DosErrorFromErrno(errno);
-    if (S_ISDIR(status.st_mode)) return DosAccessDenied;
-    if (S_ISREG(status.st_mode)) content.reserve(static_cast<std::size_t>(status.st_size) + ReadChunk);
+    if (!S_ISREG(status.st_mode)) return DosAccessDenied;
+    content.reserve(static_cast<std::size_t>(status.st_size) + ReadChunk);
 
     for (;;) {
         const std::size_t filled = content.size();
         content.resize(filled + ReadChunk);
-        const ssize_t moved = ::read(descriptor, content.data() + filled, ReadChunk);
+        const ssize_t moved = RetryInterrupted([&] { return ::read(descriptor, content.data() + filled, ReadChunk); });
         const int error = errno;
         content.resize(filled + static_cast<std::size_t>(moved > 0 ? moved : 0));
         if (moved == 0) return DosOk;
-        if (moved < 0 && error != EINTR) return DosErrorFromErrno(error);
+        if (moved < 0) return DosErrorFromErrno(error);
     }
 }
 
 int WriteAll(int descriptor, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t moved = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (moved < 0) {
-            if (errno == EINTR) continue;
-            return DosErrorFromErrno(errno);
-        }
+        const ssize_t moved =
+            RetryInterrupted([&] { return ::write(descriptor, bytes.data() + done, bytes.size() - done); });
+        if (moved < 0) return DosErrorFromErrno(errno);
         if (moved == 0) return DosShortWrite;
         done += static_cast<std::size_t>(moved);
     }
     return DosOk;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
 // A hidden name beside the target, so that the rename stays within one
@@ -80,10 +77,8 @@ std::string FollowLinks(const std::string& path) {
 }
 
 int CheckReplaceable(const std::string& target) {
-    int probe;
-    do {
-        probe = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (probe < 0 && errno == EINTR);
+    const int probe =
+        RetryInterrupted([&] { return ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     if (probe >= 0) {
         ::close(probe);
         return DosOk;
@@ -108,10 +103,7 @@ mode_t ModeForReplacement(const std::string& target) {
 }
 
 int SyncDescriptor(int descriptor) {
-    int result;
-    do {
-        result = ::fsync(descriptor);
-    } while (result != 0 && errno == EINTR);
+    const int result = RetryInterrupted([&] { return ::fsync(descriptor); });
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
@@ -130,10 +122,10 @@ void SyncDirectoryOf(const std::string& target) {
 int TextReader::Open(const std::string& name) {
     if (const int fault = InjectedFault()) return fault;
     const std::string path = ResolveDosName(name);
-    int descriptor;
-    do {
-        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    } while (descriptor < 0 && errno == EINTR);
+    // Non-blocking, so that a FIFO without a writer cannot hold up the open;
+    // a regular file, the only kind read, reads the same either way.
+    const int descriptor =
+        RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     if (descriptor < 0) return DosOpenError(path, errno);
 
     std::vector<std::uint8_t> content;
@@ -191,10 +183,7 @@ int TextWriter::Create(const std::string& name) {
     if (const int error = CheckReplaceable(target)) return error;
 
     std::string temporary = TemporaryPattern(target);
-    int descriptor;
-    do {
-        descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
+    const int descriptor = RetryInterrupted([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
     if (descriptor < 0) {
         const int error = errno;
         // DOS had no directory that refuses new files, so where one does, a
@@ -267,9 +256,8 @@ int TextWriter::CommitInPlace() {
     int error = failure_;
     int descriptor = -1;
     if (error == DosOk) {
-        do {
-            descriptor = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-        } while (descriptor < 0 && errno == EINTR);
+        descriptor =
+            RetryInterrupted([&] { return ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY); });
         if (descriptor < 0) error = DosOpenError(target_, errno);
     }
     if (error == DosOk) error = WriteAll(descriptor, pending_);

@@ -14,7 +14,8 @@ constexpr std::size_t MaxLineLength = 255;
 
 class TextReader {
 public:
-    // Opens for reading only; a directory or an unreadable file fails here
+    // Opens for reading only and reads the whole file; anything but a regular
+    // file (a directory, a FIFO, a device) or an unreadable file fails here
     // (5), a missing one with 2.
     int Open(const std::string& name);
     // Reads the next line into line (without its line end).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace platform {
 
 namespace {
@@ -47,6 +49,23 @@ void StoreCell(int column, int row, Cell cell) {
 }
 
 const CellArray& Cells() { return video.cells; }
+
+std::string ScreenRow(int row) {
+    std::string text;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        text.push_back(static_cast<char>(ReadCell(column, row - 1).Character));
+    }
+    return text;
+}
+
+std::string ScreenDump() {
+    std::string dump;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        dump += Cp437ToUtf8(ScreenRow(row));
+        dump += '\n';
+    }
+    return dump;
+}
 
 void GotoXY(int column, int row) {
     if (column >= 1 && column <= ScreenColumns && row >= 1 && row <= ScreenRows) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -28,6 +29,11 @@ using CellArray = std::array<Cell, ScreenColumns * ScreenRows>;
 Cell ReadCell(int column, int row);
 void StoreCell(int column, int row, Cell cell);
 const CellArray& Cells();
+
+// The screen as text: row 1..25 as 80 code page 437 bytes, and the whole
+// screen as UTF-8 lines for messages.
+std::string ScreenRow(int row);
+std::string ScreenDump();
 
 // Console cursor, console coordinates (1-based). A move outside the screen is ignored.
 void GotoXY(int column, int row);

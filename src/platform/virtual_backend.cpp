@@ -1,6 +1,5 @@
 #include "platform/virtual_backend.h"
 
-#include "platform/cp437.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -92,23 +91,6 @@ void VirtualBackend::IdleWait() {
     case Step::Kind::Check:
         break;
     }
-}
-
-std::string ScreenRow(int row) {
-    std::string text;
-    for (int column = 0; column < ScreenColumns; ++column) {
-        text.push_back(static_cast<char>(ReadCell(column, row - 1).Character));
-    }
-    return text;
-}
-
-std::string ScreenDump() {
-    std::string dump;
-    for (int row = 1; row <= ScreenRows; ++row) {
-        dump += Cp437ToUtf8(ScreenRow(row));
-        dump += '\n';
-    }
-    return dump;
 }
 
 }  // namespace platform

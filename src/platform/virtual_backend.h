@@ -43,12 +43,10 @@ public:
     TimeOfDay Now() override { return clock_; }
     void Tone(int hertz) override { Tones.push_back(hertz); }
     void Silence() override { Tones.push_back(0); }
-    void Delay(int milliseconds) override { DelayedMilliseconds += milliseconds; }
-    void RequestFrame() override { ++FramesRequested; }
+    void Delay(int) override {}
+    void RequestFrame() override {}
 
     std::vector<int> Tones;  // 0 marks a silence
-    int DelayedMilliseconds = 0;
-    int FramesRequested = 0;
     int Waits = 0;
 
 private:
@@ -64,10 +62,5 @@ private:
     std::deque<Step> steps_;
     TimeOfDay clock_;
 };
-
-// The screen as text: row 1..25 as 80 code page 437 bytes, and the whole
-// screen as UTF-8 lines for messages.
-std::string ScreenRow(int row);
-std::string ScreenDump();
 
 }  // namespace platform

@@ -1,3 +1,5 @@
+#include "players/player_form.h"
+
 #include <array>
 #include <limits>
 #include <optional>
@@ -12,7 +14,6 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
-#include "players/player_screens.h"
 
 namespace players {
 
@@ -59,8 +60,6 @@ constexpr std::array<FormEntry, 11> Entries = {{
 
 int RowOf(std::uint8_t entry) { return FirstRow + entry - 1; }
 
-void Use(console::ColorPair colors) { console::SetColors(colors.Fore, colors.Back); }
-
 // Six columns each, so that either word covers the other.
 const char* SexText(std::uint8_t flag) { return flag != 0 ? "Female" : "Male  "; }
 
@@ -95,10 +94,10 @@ std::size_t FieldWidth(std::uint8_t entry) {
 void DrawForm(const data::PlayerRecord& record) {
     for (std::uint8_t entry = NameEntry; entry <= DiscardEntry; ++entry) {
         console::GotoXY(LabelColumn, RowOf(entry));
-        Use(console::NormalColors);
+        console::SetColors(console::NormalColors);
         console::Write(Entries[entry - 1].label);
         if (entry < SaveEntry) {
-            Use(console::TitleColors);
+            console::SetColors(console::TitleColors);
             console::Write(console::PadRight(ShownValue(record, entry), FieldWidth(entry)));
         }
     }

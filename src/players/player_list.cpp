@@ -1,14 +1,12 @@
-// The player list: the shared record list over PLAYERS.DAT. It differs from
-// the question list in its texts and its rows only; it has no commands of
-// its own (no Find, no Shuffle).
+#include "players/player_list.h"
+
 #include <cstdint>
 #include <string>
 
 #include "console/record_list.h"
-#include "console/screen.h"
 #include "console/text.h"
 #include "data/data_files.h"
-#include "players/player_screens.h"
+#include "players/player_form.h"
 
 namespace players {
 
@@ -66,8 +64,6 @@ const console::RecordList PlayerListing{
 };
 
 }  // namespace
-
-void DrawPlayerRows() { console::DrawRecordRows(PlayerListing); }
 
 void PlayerList() { console::RunRecordList(PlayerListing); }
 

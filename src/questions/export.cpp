@@ -1,3 +1,5 @@
+#include "questions/export.h"
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,7 +16,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/text_file.h"
-#include "questions/question_screens.h"
+#include "questions/question_state.h"
 #include "questions/question_text.h"
 
 namespace questions {
@@ -32,7 +34,7 @@ bool FileExists(const std::string& name) {
 
 // Writes every question into the file; the first error number, or 0.
 int WriteAllQuestions(platform::TextWriter& file) {
-    const std::int32_t count = data::QuestionBank.RecordCount() - 1;
+    const std::int32_t count = data::QuestionCount();
     int error = platform::DosOk;
     for (std::int32_t n = 1; n <= count && error == platform::DosOk; ++n) {
         error = data::ReadQuestion(n, data::QuestionBuffer);
@@ -78,7 +80,7 @@ void ExportQuestions() {
     console::PushRegion(1, 3, 80, 6);
     console::DrawFrame(1, 3, 79, 5, NormalColors.Fore, NormalColors.Back);
     console::DrawFrameTitle(3, 3, " Write Question File ");
-    console::SetColors(NormalColors.Fore, NormalColors.Back);
+    console::SetColors(NormalColors);
     console::GotoXY(3, 4);
     console::Write("Enter name of text file: ");
     console::EditText(TextFileName, 51);

@@ -1,3 +1,5 @@
+#include "questions/import.h"
+
 #include <string>
 
 #include "console/field_editor.h"
@@ -13,7 +15,7 @@
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
-#include "questions/question_screens.h"
+#include "questions/question_state.h"
 #include "questions/question_text.h"
 
 namespace questions {
@@ -44,16 +46,15 @@ std::int32_t ChooseImportMode() {
     using namespace console;
     PushRegion(9, 9, 53, 16);
     DrawFrame(9, 9, 49, 15, NormalColors.Fore, NormalColors.Back);
-    SetColors(LegendColors.Fore, LegendColors.Back);
+    SetColors(LegendColors);
     GotoXY(10, 10);
     Write(" Incoming Questions Should:             ");
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     for (const ModeEntry& entry : ModeEntries) {
         GotoXY(12, entry.row);
         Write(entry.text);
     }
 
-    std::int32_t position = 1;
     do {
         if (ImportModeChoice < 1 || ImportModeChoice > ModeCancel) ImportModeChoice = ModeOverwrite;
         ShowPrompt(ModeEntries[ImportModeChoice - 1].hint, BarColors.Fore, BarColors.Back);
@@ -71,17 +72,16 @@ std::int32_t ChooseImportMode() {
             ImportModeChoice = ModeCancel;
             LastKey = KeyEnter;
         }
-        position = ImportModeChoice == ModeOverwrite ? 1 : data::QuestionBank.RecordCount();
     } while (LastKey != KeyEnter && !AbortFlag);
     PopRegion(9, 9, 53, 16);
-    return position;
+    return ImportModeChoice == ModeOverwrite ? 1 : data::QuestionBank.RecordCount();
 }
 
 void ReadTextFile(std::int32_t position) {
     using namespace console;
     platform::TextReader file;
     if (const int error = file.Open(TextFileName)) {
-        SetColors(NormalColors.Fore, NormalColors.Back);
+        SetColors(NormalColors);
         platform::ClearScreen();
         ErrorBox(10, "Errorcode #" + NumberText(error) + " occurred in opening file.", "File NOT read");
         return;
@@ -105,7 +105,7 @@ void ImportQuestions() {
     PushRegion(1, 3, 80, 6);
     DrawFrame(1, 3, 79, 5, NormalColors.Fore, NormalColors.Back);
     DrawFrameTitle(3, 3, " Read Question File ");
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     GotoXY(3, 4);
     Write("Enter name of text file: ");
     EditText(TextFileName, 51);

@@ -1,19 +1,17 @@
+#include "questions/question_file_menu.h"
+
 #include "console/frame.h"
 #include "console/keys.h"
 #include "console/light_bar_menu.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/toolkit.h"
-#include "questions/question_screens.h"
+#include "questions/export.h"
+#include "questions/import.h"
+#include "questions/question_list.h"
+#include "questions/question_state.h"
 
 namespace questions {
-
-void ResetQuestionState() {
-    TextFileName = "Question.Txt";
-    QuestionMenuChoice = 1;
-    ImportModeChoice = 1;
-    SearchText.clear();
-}
 
 namespace {
 
@@ -48,7 +46,7 @@ void QuestionFileMenu() {
     PushRegion(10, 4, 48, 11);
     DrawFrame(10, 4, 46, 9, NormalColors.Fore, NormalColors.Back);
     DrawFrameTitle(12, 4, " Edit Question File ");
-    SetColors(NormalColors.Fore, NormalColors.Back);
+    SetColors(NormalColors);
     for (int row = 5; const MenuEntry& entry : MenuEntries) {
         GotoXY(12, row++);
         Write(entry.text);

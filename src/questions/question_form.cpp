@@ -1,8 +1,8 @@
-// The question form: one question's texts, right answer and counters, edited
-// in place in the record it is given and put back on "Exit without Save".
+#include "questions/question_form.h"
+
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +14,6 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
-#include "questions/question_screens.h"
 
 namespace questions {
 
@@ -82,9 +81,9 @@ std::size_t FieldWidth(int entry) {
 void DrawEntries(data::QuestionRecord& record) {
     for (int entry = 1; entry <= EntryCount; ++entry) {
         console::GotoXY(3, RowOf(entry));
-        console::SetColors(console::NormalColors.Fore, console::NormalColors.Back);
+        console::SetColors(console::NormalColors);
         console::Write(Entries[static_cast<std::size_t>(entry - 1)].Label);
-        console::SetColors(console::TitleColors.Fore, console::TitleColors.Back);
+        console::SetColors(console::TitleColors);
         console::Write(console::PadRight(ValueOf(record, entry), FieldWidth(entry)));
     }
 }

@@ -1,28 +1,29 @@
-// The question list: the shared record list over QUESTION.DAT, with the two
-// commands only the question bank has, Find and Shuffle.
+#include "questions/question_list.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "console/field_editor.h"
 #include "console/frame.h"
-#include "console/list_position.h"
 #include "console/record_list.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
-#include "questions/question_screens.h"
+#include "questions/question_form.h"
+#include "questions/question_state.h"
+#include "questions/shuffle.h"
 
 namespace questions {
 
 namespace {
 
+using console::ListPageRows;
 using console::ListRow;
 using console::ListTop;
 
-constexpr int PageRows = 16;
 constexpr int FindRow = 8;  // Find shows its question on this list row
 
 std::int32_t QuestionRecords() { return data::QuestionBank.RecordCount(); }
@@ -63,7 +64,7 @@ bool Matches(const data::QuestionRecord& question) {
 void AskSearchText() {
     console::PushRegion(5, 5, 55, 8);
     console::DrawFrame(5, 5, 54, 7, console::NormalColors.Fore, console::NormalColors.Back);
-    console::SetColors(console::NormalColors.Fore, console::NormalColors.Back);
+    console::SetColors(console::NormalColors);
     console::GotoXY(6, 6);
     console::Write(" Search String: ");
     console::EditText(SearchText, 31);
@@ -93,8 +94,8 @@ void ShowFound(std::int32_t position) {
     }
     // A bank of a page or more keeps its last page full.
     const std::int32_t count = data::QuestionCount();
-    if (count >= PageRows) {
-        while (ListTop + PageRows > count && ListRow < PageRows) {
+    if (count >= ListPageRows) {
+        while (ListTop + ListPageRows > count && ListRow < ListPageRows) {
             --ListTop;
             ++ListRow;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "console/text.h"
 #include "data/data_files.h"
@@ -29,16 +30,11 @@ int WriteQuestionBlock(platform::TextWriter& file, const data::QuestionRecord& r
     return error;
 }
 
-std::int32_t NumberValue(std::string_view line) { return console::ParseWholeNumber(line, true).value_or(0); }
-
-int EnsurePlaceholderRecord() {
-    if (data::QuestionBank.RecordCount() > 0) return platform::DosOk;
-    data::QuestionRecord placeholder;
-    data::BlankQuestion(placeholder);
-    return data::WriteQuestion(0, placeholder);
-}
-
 namespace {
+
+// The number a line of the file stands for: a whole number, decimal or "$"
+// hexadecimal; a line that is no number gives 0.
+std::int32_t NumberValue(std::string_view line) { return console::ParseWholeNumber(line, true).value_or(0); }
 
 // Lines 2 to 9 of a block whose first line has been read already; the
 // separator is left to the caller. A file that ends early reads as empty lines.
@@ -65,7 +61,9 @@ int ReadRestOfBlock(platform::TextReader& file, const std::string& firstLine, da
 
 int ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position) {
     // Without its placeholder nothing is written and the bank keeps what it held.
-    if (const int error = EnsurePlaceholderRecord()) return error;
+    data::QuestionRecord placeholder;
+    data::BlankQuestion(placeholder);
+    if (const int error = data::EnsurePlaceholder(data::QuestionBank, data::EncodeQuestion(placeholder))) return error;
     position = std::max(position, 1);
 
     data::BlankQuestion(data::QuestionBuffer);

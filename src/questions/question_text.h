@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "data/question_record.h"
 #include "platform/text_file.h"
@@ -14,14 +13,6 @@ namespace questions {
 
 // Writes the ten lines of record's block; the first failed write's error, or 0.
 int WriteQuestionBlock(platform::TextWriter& file, const data::QuestionRecord& record);
-
-// The number a line of the file stands for: a whole number, decimal or "$"
-// hexadecimal; a line that is no number gives 0.
-std::int32_t NumberValue(std::string_view line);
-
-// Makes sure the bank holds its placeholder record 0 before any question is
-// written, so that no question ever lands in it.
-int EnsurePlaceholderRecord();
 
 // Reads every block of the open file into QuestionBank through
 // QuestionBuffer, the first at record position (at least 1), and cuts the

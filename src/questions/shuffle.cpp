@@ -1,5 +1,5 @@
-// The shuffle: a number of passes, each swapping two questions drawn at
-// random, in place in QUESTION.DAT.
+#include "questions/shuffle.h"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,9 +14,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
-#include "platform/dos_error.h"
 #include "platform/random.h"
-#include "questions/question_screens.h"
 
 namespace questions {
 
@@ -29,7 +27,7 @@ constexpr int BoxRow = 10;
 std::int32_t AskPasses() {
     for (;;) {
         std::string text;
-        console::SetColors(console::NormalColors.Fore, console::NormalColors.Back);
+        console::SetColors(console::NormalColors);
         console::GotoXY(17, 12);
         console::EditText(text, 5);
         const std::optional<std::int32_t> passes = console::ParseWholeNumber(text, false);

@@ -12,10 +12,7 @@ namespace {
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
 std::string TrimmedRow(int row) {
-    std::string text;
-    for (int column = 0; column < platform::ScreenColumns; ++column) {
-        text.push_back(static_cast<char>(platform::ReadCell(column, row).Character));
-    }
+    std::string text = platform::ScreenRow(row);
     while (!text.empty() && IsBlank(static_cast<std::uint8_t>(text.back()))) text.pop_back();
     return text;
 }
@@ -33,7 +30,7 @@ std::string Shown(const std::string& cp437, bool unicode) {
 
 std::string ClosingScreenText(bool unicode) {
     std::vector<std::string> rows;
-    for (int row = 0; row < platform::ScreenRows; ++row) rows.push_back(TrimmedRow(row));
+    for (int row = 1; row <= platform::ScreenRows; ++row) rows.push_back(TrimmedRow(row));
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     std::string text;
     for (const std::string& row : rows) text += Shown(row, unicode) + "\n";

@@ -3,14 +3,14 @@
 #include <array>
 #include <string_view>
 
-#include "config/config_screen.h"
+#include "config/config_form.h"
 #include "console/frame.h"
 #include "console/keys.h"
 #include "console/light_bar_menu.h"
 #include "console/screen.h"
 #include "console/toolkit.h"
-#include "players/player_screens.h"
-#include "questions/question_screens.h"
+#include "players/player_list.h"
+#include "questions/question_file_menu.h"
 
 namespace shell {
 

@@ -1,8 +1,8 @@
 #include "shell/startup.h"
 
-#include "config/config_screen.h"
-#include "console/list_position.h"
+#include "config/config_form.h"
 #include "console/message_boxes.h"
+#include "console/record_list.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/toolkit.h"
@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/dos_error.h"
 #include "platform/random.h"
-#include "questions/question_screens.h"
+#include "questions/question_state.h"
 #include "shell/main_menu.h"
 
 namespace shell {

@@ -3,14 +3,15 @@
 #include <filesystem>
 #include <string>
 
-#include "config/config_screen.h"
-#include "config_file_helpers.h"
+#include "config/config_form.h"
+#include "config_file_texts.h"
 #include "console/keys.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "platform/dos_error.h"
+#include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
@@ -20,8 +21,8 @@ using config::ConfigRow;
 using config::EditConfiguration;
 using config_tests::DefaultFile;
 using config_tests::ExplanatoryTail;
-using config_tests::FileBytes;
-using config_tests::PutFile;
+using testing_support::FileBytes;
+using testing_support::PutFile;
 
 const std::string Fill(1, static_cast<char>(176));
 

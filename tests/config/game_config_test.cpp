@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "config_file_helpers.h"
+#include "config_file_texts.h"
 #include "platform/dos_error.h"
+#include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
@@ -15,8 +16,8 @@ namespace {
 using namespace config;
 using config_tests::DefaultFile;
 using config_tests::ExplanatoryTail;
-using config_tests::FileBytes;
-using config_tests::PutFile;
+using testing_support::FileBytes;
+using testing_support::PutFile;
 
 class GameConfigTest : public testing_support::ToolkitTest {};
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,15 +16,17 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "platform/backend.h"
-#include "platform/child_process.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
 
+using testing_support::PutFile;
 using testing_support::ToolkitTest;
 using namespace console;
 
@@ -62,10 +63,6 @@ std::vector<std::string> NumberedLines(int count) {
     return lines;
 }
 
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Record 0 is a blank placeholder; line i is record i.
 void WriteHelpFile(const std::filesystem::path& path, const std::vector<std::string>& lines,
                    const std::string& trailing = "") {
@@ -73,7 +70,7 @@ void WriteHelpFile(const std::filesystem::path& path, const std::vector<std::str
     for (const std::string& line : lines) {
         bytes += HelpRecord(line);
     }
-    WriteBytes(path, bytes + trailing);
+    PutFile(path, bytes + trailing);
 }
 
 class HelpViewerTest : public ToolkitTest {
@@ -268,7 +265,7 @@ TEST_F(HelpViewerTest, ThumbStaysOnTheTrack) {
 }
 
 TEST_F(HelpViewerTest, EmptyHelpFileShowsABlankPage) {
-    WriteBytes(".hlp", "");
+    PutFile(".hlp", "");
     ViewAreaHelp({Scan(ScanDown), Scan(ScanEnd)}, [] {
         ExpectPage(1, 0);
         EXPECT_EQ(ThumbRow(), 2);
@@ -439,17 +436,17 @@ TEST_F(HelpViewerTest, UnreadableLineShowsTheBufferAsItStands) {
 }
 
 TEST_F(HelpViewerTest, WriteProtectedHelpFileIsShown) {
-    if (!test_support::CanBecomeNobody()) {
+    if (!testing_support::CanBecomeNobody()) {
         GTEST_SKIP() << "needs root to become an unprivileged user";
     }
     ::chmod(directory.c_str(), 0755);
     WriteHelpFile(".hlp", {"read only help"});
     ::chmod(".hlp", 0444);
-    EXPECT_EQ(test_support::RunAsNobody([] { return platform::DosFile().OpenReadWrite(".hlp"); }),
+    EXPECT_EQ(testing_support::RunAsNobody([] { return platform::DosFile().OpenReadWrite(".hlp"); }),
               platform::DosAccessDenied)
         << "the file really may not be written to";
 
-    const int shown = test_support::RunAsNobody([this] {
+    const int shown = testing_support::RunAsNobody([this] {
         bool seen = false;
         script.Key(KeyEnter).Check([&] { seen = Text(5, 3, 14) == "read only help"; }).Key(KeyEsc);
         try {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/dos_error.h"
-#include "scratch_directory.h"
-#include "child_process.h"
+#include "support/child_process.h"
+#include "support/scratch_directory.h"
 
 namespace platform {
 namespace {
 
-using test_support::ScratchDirectory;
+using testing_support::ScratchDirectory;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -137,11 +137,12 @@ TEST_F(DosFileTest, OpenErrorsAreDosNumbers) {
 }
 
 TEST_F(DosFileTest, ReadOnlyFileRefusesReadWriteButOpensForReadingForAnUnprivilegedUser) {
-    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
     dir.Write("locked.dat", "abc", 0444);
-    EXPECT_EQ(test_support::RunAsNobody([&] { return DosFile().OpenReadWrite(dir / "locked.dat"); }), DosAccessDenied);
-    EXPECT_EQ(test_support::RunAsNobody([&] { return DosFile().Create(dir / "locked.dat"); }), DosAccessDenied);
-    EXPECT_EQ(test_support::RunAsNobody([&] {
+    EXPECT_EQ(testing_support::RunAsNobody([&] { return DosFile().OpenReadWrite(dir / "locked.dat"); }),
+              DosAccessDenied);
+    EXPECT_EQ(testing_support::RunAsNobody([&] { return DosFile().Create(dir / "locked.dat"); }), DosAccessDenied);
+    EXPECT_EQ(testing_support::RunAsNobody([&] {
                   DosFile file;
                   std::vector<std::uint8_t> data(3);
                   if (const int error = file.OpenReadOnly(dir / "locked.dat")) return error;

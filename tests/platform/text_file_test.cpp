@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,14 +13,14 @@
 #include <vector>
 
 #include "platform/dos_error.h"
-#include "scratch_directory.h"
-#include "child_process.h"
+#include "support/child_process.h"
+#include "support/scratch_directory.h"
 
 namespace platform {
 namespace {
 
 using namespace std::string_literals;
-using test_support::ScratchDirectory;
+using testing_support::ScratchDirectory;
 
 mode_t ModeOf(const std::string& path) {
     struct stat status {};
@@ -99,6 +100,20 @@ TEST_F(TextFileTest, ReaderOpenErrorsAreDosNumbers) {
     }
 }
 
+// A FIFO without a writer would hold the open for ever and /dev/zero would be
+// read without end; each runs in a child that an alarm ends, so a reader that
+// waits shows as a failure instead of a test that hangs.
+TEST_F(TextFileTest, ReaderRefusesWhatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+    for (const std::string& path : {dir / "pipe.txt", std::string("/dev/zero")}) {
+        const int result = testing_support::RunInChild([&] {
+            ::alarm(10);
+            return TextReader().Open(path);
+        });
+        EXPECT_EQ(result, DosAccessDenied) << path;
+    }
+}
+
 TEST_F(TextFileTest, ReaderFindsTheFileOfAnyCase) {
     dir.Write("question.txt", "found\r\n");
     TextReader reader;
@@ -109,11 +124,11 @@ TEST_F(TextFileTest, ReaderFindsTheFileOfAnyCase) {
 }
 
 TEST_F(TextFileTest, UnreadableFileFailsAtOpenForAnUnprivilegedUser) {
-    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
     dir.Write("secret.txt", "x\r\n", 0600);
     dir.Write("open.txt", "x\r\n", 0444);
-    EXPECT_EQ(test_support::RunAsNobody([&] { return TextReader().Open(dir / "secret.txt"); }), DosAccessDenied);
-    EXPECT_EQ(test_support::RunAsNobody([&] { return TextReader().Open(dir / "open.txt"); }), DosOk);
+    EXPECT_EQ(testing_support::RunAsNobody([&] { return TextReader().Open(dir / "secret.txt"); }), DosAccessDenied);
+    EXPECT_EQ(testing_support::RunAsNobody([&] { return TextReader().Open(dir / "open.txt"); }), DosOk);
 }
 
 TEST_F(TextFileTest, ReaderOperationsConsultTheFaultHook) {
@@ -267,7 +282,7 @@ TEST_F(TextFileTest, FailedOrUnfinishedWriteLeavesTheOldFileAndNoTemporary) {
 TEST_F(TextFileTest, WriteErrorOfTheDiskShowsAtTheLatestInCommit) {
     dir.Write("keep.txt", "old\r\n");
     // A file size limit makes the disk refuse the lines the way a full one does.
-    const int result = test_support::RunInChild([&] {
+    const int result = testing_support::RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -302,7 +317,7 @@ TEST_F(TextFileTest, WriterCreateErrorsAreDosNumbers) {
 }
 
 TEST_F(TextFileTest, WriterIsRefusedWhereTheUserCouldNotWriteTheFile) {
-    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
     dir.Write("locked.txt", "old\r\n", 0444);
     std::filesystem::create_directory(dir / "closed");
     ::chmod((dir / "closed").c_str(), 0555);
@@ -313,15 +328,15 @@ TEST_F(TextFileTest, WriterIsRefusedWhereTheUserCouldNotWriteTheFile) {
             return writer.Commit();
         };
     };
-    EXPECT_EQ(test_support::RunAsNobody(createAndCommit(dir / "locked.txt")), DosAccessDenied);
-    EXPECT_EQ(test_support::RunAsNobody(createAndCommit(dir / "closed/new.txt")), DosAccessDenied);
+    EXPECT_EQ(testing_support::RunAsNobody(createAndCommit(dir / "locked.txt")), DosAccessDenied);
+    EXPECT_EQ(testing_support::RunAsNobody(createAndCommit(dir / "closed/new.txt")), DosAccessDenied);
     EXPECT_EQ(dir.Read("locked.txt"), "old\r\n");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"closed", "locked.txt"}));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "closed"));
 }
 
 TEST_F(TextFileTest, WriterRewritesInPlaceWhereTheDirectoryTakesNoNewFiles) {
-    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
     std::filesystem::create_directory(dir / "shut");
     const std::string old = "old\r\n";
     dir.Write("shut/SPARKIT.CFG", old, 0666);
@@ -349,19 +364,19 @@ TEST_F(TextFileTest, WriterRewritesInPlaceWhereTheDirectoryTakesNoNewFiles) {
             return writer.Commit();
         };
     };
-    EXPECT_EQ(test_support::RunAsNobody(save(Ending::Abandoned)), DosOk);
+    EXPECT_EQ(testing_support::RunAsNobody(save(Ending::Abandoned)), DosOk);
     EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), old);
-    EXPECT_EQ(test_support::RunAsNobody(save(Ending::FailedLine)), DosShortWrite);
+    EXPECT_EQ(testing_support::RunAsNobody(save(Ending::FailedLine)), DosShortWrite);
     EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), old);
 
-    EXPECT_EQ(test_support::RunAsNobody(save(Ending::Committed)), DosOk);
+    EXPECT_EQ(testing_support::RunAsNobody(save(Ending::Committed)), DosOk);
     EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), expected);
     EXPECT_EQ(ModeOf(dir / "shut/SPARKIT.CFG"), 0666u);
 
     // Only a file that is there and may be written goes in place.
     const auto create = [](const std::string& path) { return [path] { return TextWriter().Create(path); }; };
-    EXPECT_EQ(test_support::RunAsNobody(create(dir / "shut/new.txt")), DosAccessDenied);
-    EXPECT_EQ(test_support::RunAsNobody(create(dir / "shut/locked.txt")), DosAccessDenied);
+    EXPECT_EQ(testing_support::RunAsNobody(create(dir / "shut/new.txt")), DosAccessDenied);
+    EXPECT_EQ(testing_support::RunAsNobody(create(dir / "shut/locked.txt")), DosAccessDenied);
     EXPECT_EQ(dir.Read("shut/locked.txt"), old);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir / "shut")) names.push_back(entry.path().filename());

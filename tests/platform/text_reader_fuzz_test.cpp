@@ -8,8 +8,8 @@
 
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
-#include "scratch_directory.h"
 #include "support/fuzz_input.h"
+#include "support/scratch_directory.h"
 
 namespace platform {
 namespace {
@@ -71,7 +71,7 @@ void ExpectBoundedLinesUpToTheEnd(const std::string& path, const std::string& by
 }
 
 TEST(TextReaderFuzzTest, AnyBytesReadAsBoundedLinesUpToTheEnd) {
-    test_support::ScratchDirectory dir;
+    testing_support::ScratchDirectory dir;
     testing_support::FuzzInput input(20240611, std::string("\r\n\x1a\x00\xff", 5));
     for (int iteration = 0; iteration < 2000; ++iteration) {
         const std::string bytes = input.Next(Corpus, 2048);

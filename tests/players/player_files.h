@@ -1,8 +1,6 @@
 // Player records and PLAYERS.DAT files for the tests of the player screens.
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,15 +31,6 @@ inline std::string BlankRecordBytes(std::uint16_t number) {
     data::BlankPlayer(player);
     player.PlayerNumber = number;
     return RecordBytes(player);
-}
-
-inline std::string FileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void PutFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
 }
 
 // The placeholder record 0 and then the players as given.

@@ -9,16 +9,17 @@
 #include "console/toolkit.h"
 #include "data/data_files.h"
 #include "player_files.h"
-#include "players/player_screens.h"
+#include "players/player_form.h"
+#include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
 
 using namespace console;
 using player_tests::MakePlayer;
-using player_tests::PutFile;
 using player_tests::RecordBytes;
 using players::EditPlayer;
+using testing_support::PutFile;
 
 const char Fill = static_cast<char>(176);
 

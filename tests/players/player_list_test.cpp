@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/list_position.h"
+#include "console/record_list.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -12,19 +12,20 @@
 #include "data/data_files.h"
 #include "platform/dos_error.h"
 #include "player_files.h"
-#include "players/player_screens.h"
+#include "players/player_list.h"
+#include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
 
 using namespace console;
 using player_tests::BlankRecordBytes;
-using player_tests::FileBytes;
 using player_tests::MakePlayer;
 using player_tests::PlayerFileBytes;
-using player_tests::PutFile;
 using player_tests::RecordBytes;
 using players::PlayerList;
+using testing_support::FileBytes;
+using testing_support::PutFile;
 
 std::vector<data::PlayerRecord> NumberedPlayers(int count) {
     std::vector<data::PlayerRecord> players;

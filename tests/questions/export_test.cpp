@@ -12,9 +12,10 @@
 #include "data/data_files.h"
 #include "platform/dos_error.h"
 #include "platform/video.h"
-#include "platform/child_process.h"
 #include "question_file_fixture.h"
-#include "questions/question_screens.h"
+#include "questions/export.h"
+#include "questions/question_state.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
 // A directory closed to new files takes no temporary file; a file in it that
 // may be written is written over in place, as DOS would have done.
 TEST_F(ExportScreenTest, ReadOnlyDirectoryTakesTheExportOverAFileThatMayBeWritten) {
-    if (!test_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";
     OpenBank({SampleQuestion(1)});
     WriteFile("Q.txt", "the old file\r\n");
     std::filesystem::permissions(directory / "Q.txt", std::filesystem::perms::all);
@@ -234,7 +235,7 @@ TEST_F(ExportScreenTest, ReadOnlyDirectoryTakesTheExportOverAFileThatMayBeWritte
                                                 std::filesystem::perms::group_exec |
                                                 std::filesystem::perms::others_read |
                                                 std::filesystem::perms::others_exec);
-    const int shown = test_support::RunAsNobody([this] {
+    const int shown = testing_support::RunAsNobody([this] {
         bool errorShown = false;
         script.Keys("Q.txt").Key(KeyEnter);
         try {

@@ -12,7 +12,8 @@
 #include "console/toolkit.h"
 #include "platform/video.h"
 #include "question_file_fixture.h"
-#include "questions/question_screens.h"
+#include "questions/question_file_menu.h"
+#include "questions/question_state.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "platform/dos_error.h"
 #include "platform/video.h"
 #include "question_file_fixture.h"
-#include "questions/question_screens.h"
+#include "questions/export.h"
+#include "questions/import.h"
+#include "questions/question_state.h"
 
 namespace {
 

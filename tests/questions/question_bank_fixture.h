@@ -4,15 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/text.h"
 #include "data/data_files.h"
 #include "data/question_record.h"
-#include "questions/question_screens.h"
+#include "questions/question_state.h"
+#include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace testing_support {
@@ -78,9 +77,7 @@ protected:
     }
 
     void OpenBank(const std::vector<std::uint8_t>& bytes) {
-        std::ofstream out("QUESTION.DAT", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
+        PutFile("QUESTION.DAT", std::string(bytes.begin(), bytes.end()));
         ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), 0);
     }
 
@@ -107,9 +104,10 @@ protected:
         return rows;
     }
 
+    // QUESTION.DAT's bytes.
     static std::vector<std::uint8_t> FileBytes() {
-        std::ifstream in("QUESTION.DAT", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes = testing_support::FileBytes("QUESTION.DAT");
+        return {bytes.begin(), bytes.end()};
     }
 
     static std::int32_t RecordsInFile() {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "data/data_files.h"
 #include "platform/dos_error.h"
+#include "support/file_bytes.h"
 
 namespace question_files_test {
 
@@ -69,13 +68,11 @@ std::int64_t QuestionFileTest::BankBytes() {
 }
 
 void QuestionFileTest::WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(directory / name, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    testing_support::PutFile(directory / name, bytes);
 }
 
 std::string QuestionFileTest::ReadFile(const std::string& name) const {
-    std::ifstream in(directory / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testing_support::FileBytes(directory / name);
 }
 
 std::vector<std::string> QuestionFileTest::DirectoryNames() const {

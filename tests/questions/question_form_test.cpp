@@ -10,7 +10,7 @@
 #include "data/question_record.h"
 #include "platform/video.h"
 #include "question_bank_fixture.h"
-#include "questions/question_screens.h"
+#include "questions/question_form.h"
 
 namespace {
 

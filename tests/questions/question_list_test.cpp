@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "console/list_position.h"
+#include "console/record_list.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -15,7 +15,8 @@
 #include "platform/dos_error.h"
 #include "platform/video.h"
 #include "question_bank_fixture.h"
-#include "questions/question_screens.h"
+#include "questions/question_list.h"
+#include "questions/question_state.h"
 
 namespace {
 

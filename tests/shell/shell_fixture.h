@@ -4,9 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,15 +39,6 @@ protected:
         shell::MainMenuActions = savedActions_;
         OnScreen = nullptr;
         ToolkitTest::TearDown();
-    }
-
-    static std::string FileBytes(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    static void WriteFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
     }
 
     static bool Exists(const std::string& name) { return std::filesystem::exists(name); }

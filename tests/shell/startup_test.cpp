@@ -2,24 +2,27 @@
 
 #include <string>
 
-#include "config/config_screen.h"
+#include "config/config_form.h"
 #include "console/keys.h"
-#include "console/list_position.h"
+#include "console/record_list.h"
 #include "console/screen.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
 #include "platform/dos_error.h"
 #include "platform/random.h"
 #include "platform/video.h"
-#include "questions/question_screens.h"
+#include "questions/question_state.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 using namespace console;
 using shell_testing::ShellTest;
+using testing_support::FileBytes;
+using testing_support::PutFile;
 
 class StartUpTest : public ShellTest {};
 
@@ -58,8 +61,8 @@ TEST_F(StartUpTest, ExistingFilesAreUsedUnchangedWhateverTheirLength) {
         {"shorter than one record", std::string(10, '\xff'), std::string(1, '\x07')},
     };
     for (const Case& c : cases) {
-        WriteFile("QUESTION.DAT", c.question);
-        WriteFile("PLAYERS.DAT", c.player);
+        PutFile("QUESTION.DAT", c.question);
+        PutFile("PLAYERS.DAT", c.player);
         script.Key(KeyEsc);
         Run(shell::RunProgram);
         EXPECT_EQ(FileBytes("QUESTION.DAT"), c.question) << c.name;
@@ -163,7 +166,7 @@ class StartUpFailureTest : public ShellTest, public ::testing::WithParamInterfac
 TEST_P(StartUpFailureTest, ShowsTheErrorBoxThenOnlyTheBanner) {
     const FailureCase& c = GetParam();
     const std::string existingBank = std::string(483, '\0');
-    if (c.questionFileExists) WriteFile("QUESTION.DAT", existingBank);
+    if (c.questionFileExists) PutFile("QUESTION.DAT", existingBank);
     platform::FailFileOperation(c.failingOperation, c.error);
     SetCursorShape(1, 8);
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "console/key_reader.h"
-#include "console/list_position.h"
+#include "console/record_list.h"
 #include "console/region_stack.h"
 #include "console/toolkit.h"
 #include "platform/dos_error.h"

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/keyboard.h"
 
 namespace platform {
 
@@ -15,22 +16,6 @@ constexpr std::uint8_t BackspaceCode = 8;
 constexpr std::uint8_t TabCode = 9;
 constexpr std::uint8_t EnterCode = 13;
 constexpr std::uint8_t LineFeedCode = 10;
-
-namespace scan {
-constexpr std::uint8_t ShiftTab = 15;
-constexpr std::uint8_t F1 = 59;
-constexpr std::uint8_t F6 = 64;
-constexpr std::uint8_t Home = 71;
-constexpr std::uint8_t Up = 72;
-constexpr std::uint8_t PageUp = 73;
-constexpr std::uint8_t Left = 75;
-constexpr std::uint8_t Right = 77;
-constexpr std::uint8_t End = 79;
-constexpr std::uint8_t Down = 80;
-constexpr std::uint8_t PageDown = 81;
-constexpr std::uint8_t Ins = 82;
-constexpr std::uint8_t Del = 83;
-}  // namespace scan
 
 constexpr int PasteBeginNumber = 200;
 constexpr int PasteEndNumber = 201;
@@ -75,17 +60,17 @@ bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 // modifier parameter (ESC [ 1 ; 5 A) does not change the key.
 std::optional<DecodedKey> LetterKey(unsigned char final) {
     switch (final) {
-        case 'A': return Extended(scan::Up);
-        case 'B': return Extended(scan::Down);
-        case 'C': return Extended(scan::Right);
-        case 'D': return Extended(scan::Left);
-        case 'H': return Extended(scan::Home);
-        case 'F': return Extended(scan::End);
-        case 'Z': return Extended(scan::ShiftTab);
+        case 'A': return Extended(ScanUp);
+        case 'B': return Extended(ScanDown);
+        case 'C': return Extended(ScanRight);
+        case 'D': return Extended(ScanLeft);
+        case 'H': return Extended(ScanHome);
+        case 'F': return Extended(ScanEnd);
+        case 'Z': return Extended(ScanShiftTab);
         case 'P':
         case 'Q':
         case 'R':
-        case 'S': return Extended(static_cast<std::uint8_t>(scan::F1 + (final - 'P')));
+        case 'S': return Extended(static_cast<std::uint8_t>(ScanF1 + (final - 'P')));
         default: return std::nullopt;
     }
 }
@@ -94,23 +79,23 @@ std::optional<DecodedKey> LetterKey(unsigned char final) {
 std::optional<DecodedKey> NumberedKey(int number) {
     switch (number) {
         case 1:
-        case 7: return Extended(scan::Home);
-        case 2: return Extended(scan::Ins);
-        case 3: return Extended(scan::Del);
+        case 7: return Extended(ScanHome);
+        case 2: return Extended(ScanIns);
+        case 3: return Extended(ScanDel);
         case 4:
-        case 8: return Extended(scan::End);
-        case 5: return Extended(scan::PageUp);
-        case 6: return Extended(scan::PageDown);
+        case 8: return Extended(ScanEnd);
+        case 5: return Extended(ScanPgUp);
+        case 6: return Extended(ScanPgDn);
         case 11:
         case 12:
         case 13:
         case 14:
-        case 15: return Extended(static_cast<std::uint8_t>(scan::F1 + (number - 11)));
+        case 15: return Extended(static_cast<std::uint8_t>(ScanF1 + (number - 11)));
         case 17:
         case 18:
         case 19:
         case 20:
-        case 21: return Extended(static_cast<std::uint8_t>(scan::F6 + (number - 17)));
+        case 21: return Extended(static_cast<std::uint8_t>(ScanF6 + (number - 17)));
         default: return std::nullopt;
     }
 }
@@ -131,7 +116,7 @@ Step LinuxFunctionKey(std::string_view bytes, bool escapeDelayExpired) {
     }
     const unsigned char letter = ByteAt(bytes, 3);
     if (letter >= 'A' && letter <= 'E') {
-        return Emit(4, Extended(static_cast<std::uint8_t>(scan::F1 + (letter - 'A'))));
+        return Emit(4, Extended(static_cast<std::uint8_t>(ScanF1 + (letter - 'A'))));
     }
     return Drop(IsFinalByte(letter) ? 4 : 3);
 }

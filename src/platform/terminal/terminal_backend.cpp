@@ -273,19 +273,21 @@ CursorMode CursorModeFor(CursorType type) {
     return type.StartLine <= type.EndLine / 2 ? BlockCursor : NormalCursor;
 }
 
-bool exitHookRegistered = false;
-
-extern "C" void RestoreTerminalAtExit() { RestoreTerminal(); }
-
-}  // namespace
-
-bool TerminalBackend::CheckStandardStreams() {
+// False, after saying so on standard error, when standard input or output is
+// not a terminal.
+bool CheckStandardStreams() {
     if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
         return true;
     }
     std::fputs("sparked: standard input and output must be a terminal\n", stderr);
     return false;
 }
+
+bool exitHookRegistered = false;
+
+extern "C" void RestoreTerminalAtExit() { RestoreTerminal(); }
+
+}  // namespace
 
 TerminalBackend::~TerminalBackend() { Shutdown(); }
 

@@ -17,20 +17,20 @@ namespace platform {
 
 class TerminalBackend final : public Backend {
 public:
-    // Usable before anything else is done: false, after saying so on
-    // standard error, when standard input or output is not a terminal.
-    static bool CheckStandardStreams();
-
     TerminalBackend() = default;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
     ~TerminalBackend() override;
 
     // Takes over the terminal. False, with a message on standard error and the
-    // terminal left as it was, when that is not possible.
+    // terminal left as it was, when that is not possible (standard input or
+    // output not a terminal among them).
     bool Start();
     // Gives the terminal back; does nothing when it is not taken.
     void Shutdown();
+    // The terminal's locale is UTF-8, so it shows the glyphs themselves rather
+    // than stand-ins; set by Start and kept after Shutdown.
+    bool Unicode() const { return unicode_; }
 
     void IdleWait() override;
     TimeOfDay Now() override;

@@ -1,20 +1,10 @@
-// Reading and writing whole files in the tests of the configuration editor.
+// SPARKIT.CFG as the configuration editor writes it, for the tests to
+// compare files against.
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace config_tests {
-
-inline std::string FileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void PutFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-}
 
 // The eleven lines after the values and the empty last line, as written.
 inline const std::string ExplanatoryTail =

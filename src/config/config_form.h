@@ -1,4 +1,5 @@
-// The configuration editor and the state it keeps for the run.
+// The configuration form over SPARKIT.CFG, and the row it keeps highlighted
+// for the run.
 #pragma once
 
 #include <cstdint>

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace test_support {
+#include "support/file_bytes.h"
+
+namespace testing_support {
 
 class ScratchDirectory {
 public:
@@ -36,14 +36,11 @@ public:
 
     void Write(std::string_view name, std::string_view bytes, mode_t mode = 0644) const {
         const std::string path = *this / name;
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        PutFile(path, bytes);
         ::chmod(path.c_str(), mode);
     }
 
-    std::string Read(std::string_view name) const {
-        std::ifstream in(*this / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Read(std::string_view name) const { return FileBytes(*this / name); }
 
     // Every entry, hidden ones included, in byte order.
     std::vector<std::string> Names() const {
@@ -57,4 +54,4 @@ private:
     std::string path_;
 };
 
-}  // namespace test_support
+}  // namespace testing_support

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace test_support {
+namespace testing_support {
 
 constexpr uid_t Nobody = 65534;
 constexpr int PrivilegeDropFailed = 250;
@@ -35,4 +35,4 @@ inline int RunAsNobody(const std::function<int()>& body) {
     });
 }
 
-}  // namespace test_support
+}  // namespace testing_support

@@ -1,10 +1,9 @@
-// Entry points of the question bank editor and the state it keeps for the run.
+// What the question bank editor keeps for the whole run: the text file name,
+// the highlighted entries of its menus and the last search text.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-#include "data/question_record.h"
 
 namespace questions {
 
@@ -15,13 +14,5 @@ inline std::string SearchText;
 
 // Start values, set by start-up.
 void ResetQuestionState();
-
-void QuestionFileMenu();
-void QuestionList();
-void DrawQuestionRows();
-void EditQuestion(data::QuestionRecord& record);
-void ShuffleQuestions();
-void ExportQuestions();
-void ImportQuestions();
 
 }  // namespace questions

@@ -147,7 +147,17 @@ void StepUp(HelpPage& page) {
 }
 
 // The console's own key read: no clock, no blanker and no F1 help here.
+// Pasted text is no command: it is read and dropped.
 std::uint8_t ReadPlainKey() {
+    for (;;) {
+        while (!platform::KeyPressed()) {
+            platform::IdleWait();
+        }
+        if (!platform::NextKeyIsPasted()) {
+            break;
+        }
+        platform::ReadKey();
+    }
     std::uint8_t key = platform::ReadKey();
     ExtendedKey = key == 0;
     if (ExtendedKey) {

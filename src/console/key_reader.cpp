@@ -2,7 +2,6 @@
 
 #include "console/help_viewer.h"
 #include "console/keys.h"
-#include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
@@ -112,10 +111,14 @@ void DrawStatusLine() {
     SetCursorShape(shape);
 }
 
+// The blanker keeps its own copy of the screen rather than a level of the
+// region stack: it may come while help is nested so deep that every level is
+// taken, and must still give the whole screen back.
 void BlankScreen() {
     const CursorShape shape = GetCursorShape();
     HideCursor();
-    PushRegion(1, 1, 80, 25);
+    const platform::CellArray screen = platform::Cells();
+    const CursorPos pos = SaveCursorPos();
     platform::TextBackground(0);
     platform::ClearScreen();
     while (!platform::KeyPressed()) {
@@ -124,7 +127,11 @@ void BlankScreen() {
     if (platform::ReadKey() == 0) {
         platform::ReadKey();
     }
-    PopRegion(1, 1, 80, 25);
+    for (std::size_t cell = 0; cell < screen.size(); ++cell) {
+        platform::StoreCell(static_cast<int>(cell % platform::ScreenColumns),
+                            static_cast<int>(cell / platform::ScreenColumns), screen[cell]);
+    }
+    RestoreCursorPos(pos);
     SetCursorShape(shape);
 }
 

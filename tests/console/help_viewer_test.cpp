@@ -231,6 +231,14 @@ TEST_F(HelpViewerTest, PagesThroughThirtyLines) {
     }
 }
 
+TEST_F(HelpViewerTest, PastedTextIsNoCommandInThePageView) {
+    WriteHelpFile(".hlp", NumberedLines(30));
+    script.Key(KeyEnter).Paste("PPPq\r").Check([] { ExpectPage(1, 30); }).Extended(ScanDown);
+    script.Check([] { ExpectPage(2, 30); }).Key(KeyEsc);
+    Run([] { ShowHelp(""); });
+    EXPECT_TRUE(script.ScriptDone());
+}
+
 TEST_F(HelpViewerTest, FiveLinesNeverMove) {
     WriteHelpFile(".hlp", NumberedLines(5));
     ViewAreaHelp({Scan(ScanDown), Scan(ScanPgDn), Scan(ScanEnd), Plain(KeyEnter)}, [] { ExpectPage(1, 5); });

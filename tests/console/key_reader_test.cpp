@@ -3,6 +3,7 @@
 #include "console/key_reader.h"
 #include "console/keys.h"
 #include "console/light_bar_menu.h"
+#include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
@@ -115,6 +116,19 @@ TEST_F(KeyReaderTest, BlankerAfterIdleSecondsSwallowsTheWakingKey) {
     Run([] { EXPECT_EQ(ReadKeyIdle(), 'z'); });
     EXPECT_EQ(platform::GetCursorType(), shape);
     EXPECT_EQ(platform::WhereX(), 5);
+}
+
+TEST_F(KeyReaderTest, BlankerGivesTheWholeScreenBackWithTheRegionStackFull) {
+    FillBackground(15, 1);
+    for (int level = 0; level < MaxRegionDepth; ++level) PushRegion(1, 1, 80, 25);
+    const platform::CellArray before = platform::Cells();
+    script.Seconds(IdleBlankSeconds).Check([this] { EXPECT_EQ(Row(12), std::string(80, ' ')); }).Key('w').Key('z');
+    Run([] { EXPECT_EQ(ReadKeyIdle(), 'z'); });
+    for (int cell = platform::ScreenColumns; cell < platform::ScreenColumns * platform::ScreenRows; ++cell) {
+        ASSERT_EQ(platform::Cells()[static_cast<std::size_t>(cell)], before[static_cast<std::size_t>(cell)])
+            << "row " << cell / platform::ScreenColumns + 1 << " (row 1 is the status line)";
+    }
+    EXPECT_EQ(RegionDepth(), MaxRegionDepth);
 }
 
 class LightBarMenuTest : public ToolkitTest {

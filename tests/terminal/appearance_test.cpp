@@ -47,10 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{0x06, Eight, {3, 0, false, false, false}},      // brown
         StyleCase{0x07, Mono, {0, 0, false, false, false}},
         StyleCase{0x02, Mono, {0, 0, false, false, false}},
+        StyleCase{0x00, Mono, {0, 0, false, false, false}},
         StyleCase{0x70, Mono, {0, 0, false, false, true}},        // the bar
+        StyleCase{0x78, Mono, {0, 0, true, false, true}},
         StyleCase{0x0F, Mono, {0, 0, true, false, false}},
-        StyleCase{0x1F, Mono, {0, 0, true, false, true}},         // legends
-        StyleCase{0xF0, Mono, {0, 0, false, true, true}}));
+        StyleCase{0x1F, Mono, {0, 0, true, false, false}},        // legends
+        StyleCase{0x4F, Mono, {0, 0, true, false, false}},        // error box
+        StyleCase{0x17, Mono, {0, 0, false, false, false}},
+        StyleCase{0x6E, Mono, {0, 0, true, false, false}},
+        StyleCase{0xF0, Mono, {0, 0, false, true, true}},
+        StyleCase{0x9F, Mono, {0, 0, true, true, false}}));
 
 TEST(SizeNotice, TooSmallWhenEitherSideIsShort) {
     EXPECT_FALSE(TerminalTooSmall(80, 25));

@@ -12,6 +12,7 @@ constexpr std::array<int, 8> CursesOfPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::uint8_t BrightBit = 0x08;
 constexpr std::uint8_t BlinkBit = 0x80;
+constexpr int LightGrey = 7;
 
 }  // namespace
 
@@ -36,8 +37,10 @@ CellStyle StyleForAttribute(std::uint8_t attribute, ColourDepth depth) {
             style.Bold = (foreground & BrightBit) != 0;
             break;
         case ColourDepth::Monochrome:
-            // A lit background is the monochrome adapter's reverse video.
-            style.Reverse = background != 0;
+            // As a monochrome adapter shows colour attributes: only a light
+            // grey background is reverse video; any other background is dark,
+            // so that a coloured box stays apart from the bar drawn on it.
+            style.Reverse = background == LightGrey;
             style.Bold = (foreground & BrightBit) != 0;
             break;
     }

@@ -23,6 +23,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/paste_quiet.h"
 #include "platform/terminal/size_notice.h"
 
 namespace platform {
@@ -352,6 +353,7 @@ bool TerminalBackend::Start() {
     pending_.clear();
     pendingSince_.reset();
     inPaste_ = false;
+    lastInput_ = Clock::now();
     terminalGone_ = false;
     TakeNewSize();
     Present();
@@ -400,6 +402,7 @@ void TerminalBackend::IdleWait() {
     if (resizeSignal != 0) {
         Present();
     }
+    EndQuietPaste();
     DecodePendingInput();
     ThrowIfEndRequested();
 }
@@ -423,11 +426,20 @@ void TerminalBackend::ReadInput() {
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
         pending_.append(bytes, static_cast<std::size_t>(count));
+        lastInput_ = Clock::now();
         return;
     }
     // Ready but no bytes, or a failed read: the terminal has gone away.
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
         terminalGone_ = true;
+    }
+}
+
+// A paste whose end never came would make every later key pasted text,
+// which menus ignore, and leave the keyboard dead.
+void TerminalBackend::EndQuietPaste() {
+    if (PasteHasGoneQuiet(inPaste_, lastInput_, Clock::now())) {
+        inPaste_ = false;
     }
 }
 

@@ -49,6 +49,7 @@ private:
     bool DrawChangedCells();
     bool PlaceCursor();
     void ReadInput();
+    void EndQuietPaste();
     void DecodePendingInput();
     int WaitTimeoutMilliseconds() const;
     short PairFor(int foreground, int background);
@@ -73,6 +74,7 @@ private:
     std::string pending_;
     std::optional<Clock::time_point> pendingSince_;
     bool inPaste_ = false;
+    Clock::time_point lastInput_{};
     bool terminalGone_ = false;
 
     std::optional<Clock::time_point> lastTone_;

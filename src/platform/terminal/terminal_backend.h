@@ -4,14 +4,12 @@
 // given back as it was on every way out, a crash included.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <optional>
-#include <string>
 
 #include "platform/backend.h"
-#include "platform/terminal/cell_style.h"
-#include "platform/video.h"
+#include "platform/terminal/terminal_frame.h"
+#include "platform/terminal/terminal_input.h"
 
 namespace platform {
 
@@ -44,39 +42,13 @@ private:
 
     void ThrowIfEndRequested() const;
     void Present();
-    void TakeNewSize();
-    void DrawSizeNotice();
-    bool DrawChangedCells();
-    bool PlaceCursor();
-    void ReadInput();
-    void EndQuietPaste();
-    void DecodePendingInput();
+    void PushDecodedKeys();
     int WaitTimeoutMilliseconds() const;
-    short PairFor(int foreground, int background);
 
     bool started_ = false;
     bool unicode_ = true;
-    ColourDepth depth_ = ColourDepth::SixteenColours;
-    std::array<std::array<short, 8>, 16> pairs_{};
-    short nextPair_ = 1;
-
-    int terminalColumns_ = ScreenColumns;
-    int terminalRows_ = ScreenRows;
-    bool tooSmall_ = false;
-    bool noticeShown_ = false;
-    CellArray shown_{};
-    bool shownValid_ = false;
-    int shownCursorMode_ = -1;
-    int shownCursorColumn_ = -1;
-    int shownCursorRow_ = -1;
-    Clock::time_point lastFrame_{};
-
-    std::string pending_;
-    std::optional<Clock::time_point> pendingSince_;
-    bool inPaste_ = false;
-    Clock::time_point lastInput_{};
-    bool terminalGone_ = false;
-
+    TerminalFrame frame_;
+    TerminalInput input_;
     std::optional<Clock::time_point> lastTone_;
 };
 

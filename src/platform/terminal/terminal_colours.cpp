@@ -1,0 +1,105 @@
+#include "platform/terminal/terminal_colours.h"
+
+#include <langinfo.h>
+
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+chtype LineGlyphCharacter(LineGlyph glyph) {
+    switch (glyph) {
+        case LineGlyph::Horizontal: return ACS_HLINE;
+        case LineGlyph::Vertical: return ACS_VLINE;
+        case LineGlyph::UpperLeft: return ACS_ULCORNER;
+        case LineGlyph::UpperRight: return ACS_URCORNER;
+        case LineGlyph::LowerLeft: return ACS_LLCORNER;
+        case LineGlyph::LowerRight: return ACS_LRCORNER;
+        case LineGlyph::TeeRight: return ACS_LTEE;
+        case LineGlyph::TeeLeft: return ACS_RTEE;
+        case LineGlyph::TeeUp: return ACS_BTEE;
+        case LineGlyph::TeeDown: return ACS_TTEE;
+        case LineGlyph::Cross: return ACS_PLUS;
+        case LineGlyph::Checkerboard: return ACS_CKBOARD;
+        case LineGlyph::Block: return ACS_BLOCK;
+        case LineGlyph::Bullet: return ACS_BULLET;
+        case LineGlyph::Diamond: return ACS_DIAMOND;
+        case LineGlyph::Degree: return ACS_DEGREE;
+        case LineGlyph::PlusMinus: return ACS_PLMINUS;
+        case LineGlyph::LessEqual: return ACS_LEQUAL;
+        case LineGlyph::GreaterEqual: return ACS_GEQUAL;
+        case LineGlyph::Pi: return ACS_PI;
+        case LineGlyph::Sterling: return ACS_STERLING;
+        case LineGlyph::ArrowLeft: return ACS_LARROW;
+        case LineGlyph::ArrowRight: return ACS_RARROW;
+        case LineGlyph::ArrowUp: return ACS_UARROW;
+        case LineGlyph::ArrowDown: return ACS_DARROW;
+        case LineGlyph::None: break;
+    }
+    return ' ';
+}
+
+attr_t Attributes(const CellStyle& style) {
+    attr_t attributes = A_NORMAL;
+    if (style.Bold) attributes |= A_BOLD;
+    if (style.Blink) attributes |= A_BLINK;
+    if (style.Reverse) attributes |= A_REVERSE;
+    return attributes;
+}
+
+}  // namespace
+
+bool LocaleIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+ColourDepth ProbeColourDepth() {
+    if (!has_colors() || start_color() != OK || COLORS < 8) {
+        return ColourDepth::Monochrome;
+    }
+    // All 16 x 8 combinations must fit, or bright has to be shown as bold.
+    if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
+        return ColourDepth::SixteenColours;
+    }
+    return ColourDepth::EightColours;
+}
+
+cchar_t ShownCell(Cell cell, const CellStyle& style, short pair, bool unicode) {
+    attr_t attributes = Attributes(style);
+    wchar_t text[2] = {L' ', L'\0'};
+    if (unicode) {
+        text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.Character));
+    } else {
+        const FallbackGlyph fallback = Cp437Fallback(cell.Character);
+        if (fallback.Line != LineGlyph::None) {
+            const chtype glyph = LineGlyphCharacter(fallback.Line);
+            text[0] = static_cast<wchar_t>(glyph & A_CHARTEXT);
+            attributes |= glyph & A_ATTRIBUTES & ~A_COLOR;
+        } else {
+            text[0] = static_cast<wchar_t>(static_cast<unsigned char>(fallback.Ascii));
+        }
+    }
+    cchar_t shown{};
+    setcchar(&shown, text, attributes, pair, nullptr);
+    return shown;
+}
+
+void ColourPairs::Reset() {
+    pairs_ = {};
+    nextPair_ = 1;
+}
+
+short ColourPairs::PairFor(int foreground, int background) {
+    short& pair = pairs_[static_cast<std::size_t>(foreground)][static_cast<std::size_t>(background)];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
+        pair = nextPair_++;
+    }
+    return pair;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Key input: the raw bytes read from the terminal, held until they decode
+// into PC keys (an escape sequence may need its escape delay to pass), and the
+// bracketed-paste state, which is given up when a paste goes quiet.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
+
+namespace platform {
+
+class TerminalInput {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void Begin();
+
+    // Reads what the terminal has sent; marks it gone when it reports input
+    // ready but gives no bytes, or fails.
+    void ReadAvailable();
+    bool Gone() const { return gone_; }
+    void MarkGone() { gone_ = true; }
+
+    // A paste whose end never came would make every later key pasted text,
+    // which menus ignore, and leave the keyboard dead.
+    void EndQuietPaste();
+    // The keys the bytes read so far decode into now.
+    std::vector<DecodedKey> DecodePending();
+    // How long a wait may last at most, so that the escape delay of bytes
+    // left undecided is not overslept.
+    int WaitLimitMilliseconds(int longest) const;
+
+private:
+    std::string pending_;
+    std::optional<Clock::time_point> pendingSince_;
+    bool inPaste_ = false;
+    Clock::time_point lastInput_{};
+    bool gone_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// ---- State shared with the signal handlers: plain data only. ----
+
+volatile std::sig_atomic_t endSignal = 0;
+volatile std::sig_atomic_t resizeSignal = 0;
+// Set while the terminal is taken; the crash handler restores only then.
+volatile std::sig_atomic_t terminalTaken = 0;
+int wakeReadFd = -1;
+int wakeWriteFd = -1;
+termios savedTermios{};
+// Written as it stands by the crash handler, so it is built beforehand.
+char resetSequence[512];
+std::size_t resetLength = 0;
+
+constexpr std::array EndSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::array CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+struct sigaction previousActions[NSIG];
+
+void WakeWaitingLoop() {
+    const int savedErrno = errno;
+    const char byte = 0;
+    // A full pipe already wakes the loop; nothing is lost by a failed write.
+    [[maybe_unused]] const ssize_t written = write(wakeWriteFd, &byte, 1);
+    errno = savedErrno;
+}
+
+extern "C" void OnEndSignal(int signal) {
+    endSignal = signal;
+    WakeWaitingLoop();
+}
+
+extern "C" void OnResizeSignal(int) {
+    resizeSignal = 1;
+    WakeWaitingLoop();
+}
+
+extern "C" void OnCrashSignal(int signal) {
+    if (terminalTaken != 0) {
+        terminalTaken = 0;
+        [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, resetSequence, resetLength);
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+    }
+    // Hand the signal on: to a handler that was there before (a sanitizer's),
+    // else to the default action, which ends the process as the crash would have.
+    struct sigaction next = previousActions[signal];
+    if (next.sa_handler == SIG_IGN || next.sa_handler == OnCrashSignal) {
+        next.sa_handler = SIG_DFL;
+        next.sa_flags = 0;
+    }
+    sigaction(signal, &next, nullptr);
+    raise(signal);
+}
+
+void Catch(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, &previousActions[signal]);
+}
+
+}  // namespace
+
+bool OpenWakePipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    wakeReadFd = fds[0];
+    wakeWriteFd = fds[1];
+    return true;
+}
+
+void CloseWakePipe() {
+    if (wakeReadFd >= 0) {
+        close(wakeReadFd);
+        close(wakeWriteFd);
+    }
+    wakeReadFd = -1;
+    wakeWriteFd = -1;
+}
+
+void DrainWakePipe() {
+    char bytes[64];
+    while (read(wakeReadFd, bytes, sizeof bytes) > 0) {
+    }
+}
+
+int WakePipeReadEnd() { return wakeReadFd; }
+
+void InstallSignalHandlers() {
+    endSignal = 0;
+    resizeSignal = 0;
+    for (const int signal : EndSignals) {
+        Catch(signal, OnEndSignal);
+    }
+    Catch(SIGWINCH, OnResizeSignal);
+    for (const int signal : CrashSignals) {
+        Catch(signal, OnCrashSignal);
+    }
+}
+
+void RemoveSignalHandlers() {
+    for (const int signal : EndSignals) {
+        sigaction(signal, &previousActions[signal], nullptr);
+    }
+    sigaction(SIGWINCH, &previousActions[SIGWINCH], nullptr);
+    for (const int signal : CrashSignals) {
+        sigaction(signal, &previousActions[signal], nullptr);
+    }
+}
+
+int EndSignalReceived() { return endSignal; }
+
+bool ResizePending() { return resizeSignal != 0; }
+
+bool TakeResize() {
+    if (resizeSignal == 0) {
+        return false;
+    }
+    resizeSignal = 0;
+    return true;
+}
+
+bool SaveTerminalModes() { return tcgetattr(STDIN_FILENO, &savedTermios) == 0; }
+
+void RestoreTerminalModes() { tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios); }
+
+void ArmCrashRestore(std::string_view sequence) {
+    resetLength = std::min(sequence.size(), sizeof resetSequence);
+    std::memcpy(resetSequence, sequence.data(), resetLength);
+    terminalTaken = 1;
+}
+
+void DisarmCrashRestore() { terminalTaken = 0; }
+
+}  // namespace platform

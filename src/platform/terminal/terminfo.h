@@ -1,0 +1,19 @@
+// The few raw terminal services the terminal units share: strings from the
+// terminal's terminfo entry and writing bytes straight to the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The terminfo string of a capability without its padding marks ($<5>),
+// which only tputs understands; empty when the entry lacks it. Needs the
+// terminal set up by curses.
+std::string TerminfoString(const char* capability);
+
+// Writes all bytes to standard output, past interruptions; gives up quietly
+// when the terminal is gone, as there is no one left to tell.
+void WriteToTerminal(std::string_view bytes);
+
+}  // namespace platform

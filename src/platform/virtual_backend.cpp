@@ -50,6 +50,35 @@ VirtualBackend& VirtualBackend::EndRequest() {
     return *this;
 }
 
+std::string VirtualBackend::UnrunSteps() const {
+    std::string lines;
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+        case Step::Kind::Characters:
+            lines += step.pasted ? "paste" : "keys";
+            for (const char character : step.characters) {
+                const auto code = static_cast<std::uint8_t>(character);
+                lines += code > 32 && code < 127 ? std::string(" '") + character + "'" : " " + std::to_string(code);
+            }
+            break;
+        case Step::Kind::Extended:
+            lines += "extended key " + std::to_string(static_cast<unsigned>(static_cast<std::uint8_t>(step.characters.front())));
+            break;
+        case Step::Kind::Second:
+            lines += "one second";
+            break;
+        case Step::Kind::Check:
+            lines += "check";
+            break;
+        case Step::Kind::End:
+            lines += "end request";
+            break;
+        }
+        lines += "\n";
+    }
+    return lines;
+}
+
 void VirtualBackend::AdvanceOneSecond() {
     if (++clock_.Second < 60) {
         return;

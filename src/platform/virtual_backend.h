@@ -37,6 +37,10 @@ public:
     VirtualBackend& EndRequest();                            // as a signal would
 
     bool ScriptDone() const { return steps_.empty(); }
+    // The steps not yet run, one line each, for a test's failure message.
+    std::string UnrunSteps() const;
+    // Drops the steps not yet run; the clock and the recorded tones stay.
+    void DropSteps() { steps_.clear(); }
     void SetTime(TimeOfDay time) { clock_ = time; }
 
     void IdleWait() override;

@@ -56,16 +56,17 @@ e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 # e2e_row N: screen row N (1-based).
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 
-# e2e_wait_for TEXT [SECONDS]: until the screen shows TEXT.
+# e2e_wait_for TEXT [SECONDS]: until the screen shows TEXT. A screen that
+# never shows it fails the test here, so that no caller can forget to; in a
+# subshell it ends that subshell with status 1. ("|| e2e_fail ..." after it
+# still reads well and does no harm.)
 e2e_wait_for() {
     local text=$1 limit=${2:-10} waited=0
     until e2e_screen | grep -qF -- "$text"; do
         sleep 0.1
         waited=$((waited + 1))
         if [ "$waited" -ge $((limit * 10)) ]; then
-            echo "FAIL: screen never showed '$text'; it shows:" >&2
-            e2e_screen >&2
-            return 1
+            e2e_fail "screen never showed '$text' in ${limit} s; it shows:"
         fi
     done
 }

@@ -18,8 +18,13 @@ e2e_expect_cells 10 10 "╚═════════════════�
 e2e_expect_cells 25 1 " Add/Delete/Change Questions in Question File"
 e2e_expect_cells 12 1 "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"
 
+# The waiting helper fails by itself on a text the screen never shows.
+if (e2e_wait_for "a text this program never shows" 1; exit 0) 2>/dev/null; then
+    e2e_fail "e2e_wait_for let a text that never showed pass"
+fi
+
 e2e_keys Down
-e2e_wait_for " Add/Delete/Change Player attributes in Player FIle"
+e2e_wait_for " Add/Delete/Change Player attributes in Player FIle" || e2e_fail "no player hint"
 e2e_keys Escape
 code=$(e2e_wait_exit) || exit 1
 [ "$code" = 0 ] || e2e_fail "exit code $code"

@@ -33,6 +33,7 @@ void ToolkitTest::SetUp() {
 }
 
 void ToolkitTest::TearDown() {
+    ExpectScriptUsedUp("when the test ended");
     platform::FailFileOperation(0, 0);
     platform::InstallBackend(nullptr);
     std::filesystem::current_path(previousDirectory_);
@@ -46,6 +47,15 @@ void ToolkitTest::Run(const std::function<void()>& code) {
     } catch (const platform::ScriptExhausted& exhausted) {
         ADD_FAILURE() << exhausted.what();
     }
+    ExpectScriptUsedUp("after the code ran");
+}
+
+void ToolkitTest::ExpectScriptUsedUp(const char* when) {
+    if (script.ScriptDone()) return;
+    ADD_FAILURE() << "script steps left unrun " << when << ":\n"
+                  << script.UnrunSteps() << "the screen:\n"
+                  << platform::ScreenDump();
+    script.DropSteps();
 }
 
 std::string ToolkitTest::Row(int row) { return platform::ScreenRow(row); }

@@ -19,7 +19,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the program code; a script that runs out is a failure that shows the screen.
+    // Runs the program code, which must use up the script: a script that runs
+    // out and steps left unrun are failures that show the screen. Steps left
+    // unrun are dropped, so that the next Run (the next case of a table)
+    // starts from an empty script. Steps still unrun when the test ends fail it.
     void Run(const std::function<void()>& code);
 
     // Row 1..25 as 80 code page 437 bytes, or the part of it from column, length cells.
@@ -32,6 +35,8 @@ protected:
     std::filesystem::path directory;
 
 private:
+    void ExpectScriptUsedUp(const char* when);
+
     std::filesystem::path previousDirectory_;
 };
 

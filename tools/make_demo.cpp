@@ -20,7 +20,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/text_file.h"
-#include "questions/question_text.h"
+#include "data/question_import.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int Fail(const std::string& what, int dosError) {
 
 int MakeQuestionBank(platform::TextReader& text, const std::string& bankName) {
     if (const int error = data::QuestionBank.Create(bankName)) return Fail(bankName, error);
-    int error = questions::ReadQuestionsIntoBank(text, 1);
+    int error = data::ReadQuestionsIntoBank(text, 1).error;
     if (error != platform::DosOk) {
         data::QuestionBank.Close();
         return Fail(bankName, error);

@@ -15,6 +15,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "platform/dos_error.h"
+#include "platform/whole_number.h"
 
 namespace config {
 
@@ -90,7 +91,7 @@ void EditMinutes(std::int16_t& minutes) {
         console::GotoXY(ValueColumn, ScreenRowOf(6));
         std::string text = console::NumberText(minutes);
         console::EditText(text, MinutesWidth);
-        const std::optional<std::int32_t> number = console::ParseWholeNumber(text);
+        const std::optional<std::int32_t> number = platform::ParseWholeNumber(text);
         minutes = number ? static_cast<std::int16_t>(static_cast<std::uint16_t>(*number)) : 0;
         if (number) return;
     }

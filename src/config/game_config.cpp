@@ -8,6 +8,7 @@
 #include "console/text.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
+#include "platform/whole_number.h"
 
 namespace config {
 
@@ -51,7 +52,7 @@ std::int16_t MinutesFromLine(std::string_view line) {
     while (start < line.size() && IsSeparator(line[start])) ++start;
     std::size_t end = start;
     while (end < line.size() && !IsSeparator(line[end])) ++end;
-    const std::optional<std::int32_t> number = console::ParseWholeNumber(line.substr(start, end - start));
+    const std::optional<std::int32_t> number = platform::ParseWholeNumber(line.substr(start, end - start));
     if (!number) return 0;
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(*number));
 }

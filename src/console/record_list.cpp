@@ -14,6 +14,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "platform/dos_error.h"
+#include "platform/whole_number.h"
 
 namespace console {
 
@@ -161,7 +162,7 @@ std::optional<std::int32_t> AskPosition(const RecordList& list) {
     // Left empty, the box stands for the highlighted record; on a blank row
     // below the last record that is the last one, so the box can be left.
     const std::int32_t highlighted = std::min(Highlighted(), ListedRecords(list));
-    const std::optional<std::int32_t> number = text.empty() ? highlighted : ParseWholeNumber(text, false);
+    const std::optional<std::int32_t> number = text.empty() ? highlighted : platform::ParseWholeNumber(text, false);
     if (!number || *number < 0 || *number > ListedRecords(list)) return std::nullopt;
     return number;
 }

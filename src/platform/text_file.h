@@ -23,6 +23,9 @@ public:
     // No character left, or the next one is Ctrl-Z.
     bool AtEnd() const;
     int Close();
+    // How far reading has come, in bytes of the file, for progress reports.
+    std::int64_t BytesRead() const { return static_cast<std::int64_t>(position_); }
+    std::int64_t Size() const { return static_cast<std::int64_t>(content_.size()); }
 
 private:
     std::vector<std::uint8_t> content_;

@@ -14,6 +14,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
+#include "platform/whole_number.h"
 
 namespace players {
 
@@ -107,7 +108,7 @@ std::optional<std::int32_t> EditNumber(std::int32_t shown, std::uint8_t entry) {
     std::string text = console::NumberText(shown);
     console::GotoXY(ValueColumn, RowOf(entry));
     console::EditFieldUntilDone(text, 'N', NumberMask);
-    return console::ParseWholeNumber(text, false);
+    return platform::ParseWholeNumber(text, false);
 }
 
 void EditName(data::PlayerRecord& record) {

@@ -11,12 +11,11 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
-#include "data/data_files.h"
+#include "data/question_import.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
 #include "questions/question_state.h"
-#include "questions/question_text.h"
 
 namespace questions {
 
@@ -74,7 +73,8 @@ std::int32_t ChooseImportMode() {
         }
     } while (LastKey != KeyEnter && !AbortFlag);
     PopRegion(9, 9, 53, 16);
-    return ImportModeChoice == ModeOverwrite ? 1 : data::QuestionBank.RecordCount();
+    return data::FirstImportPosition(ImportModeChoice == ModeOverwrite ? data::ImportMode::Overwrite
+                                                                       : data::ImportMode::Append);
 }
 
 void ReadTextFile(std::int32_t position) {
@@ -87,7 +87,7 @@ void ReadTextFile(std::int32_t position) {
         return;
     }
     ShowPrompt(" Reading " + TextFileName + ".  Please Wait...", BarColors.Fore, BarColors.Back);
-    const int error = ReadQuestionsIntoBank(file, position);
+    const int error = data::ReadQuestionsIntoBank(file, position).error;
     file.Close();
     if (error != platform::DosOk) {
         ErrorBox(7, "Error #" + NumberText(error) + " occured during while reading in questions",

@@ -14,6 +14,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
+#include "platform/whole_number.h"
 
 namespace questions {
 
@@ -104,7 +105,7 @@ int HotKeyEntry(std::uint8_t key) {
 }
 
 // Whole decimal number of the field's text, blanks before it and a sign allowed.
-std::optional<std::int32_t> FieldNumber(const std::string& text) { return console::ParseWholeNumber(text, false); }
+std::optional<std::int32_t> FieldNumber(const std::string& text) { return platform::ParseWholeNumber(text, false); }
 
 void EditTextEntry(data::QuestionRecord& record, int entry) {
     std::string text = TextOf(record, entry).Value();

@@ -15,6 +15,7 @@
 #include "console/toolkit.h"
 #include "data/data_files.h"
 #include "platform/random.h"
+#include "platform/whole_number.h"
 
 namespace questions {
 
@@ -30,7 +31,7 @@ std::int32_t AskPasses() {
         console::SetColors(console::NormalColors);
         console::GotoXY(17, 12);
         console::EditText(text, 5);
-        const std::optional<std::int32_t> passes = console::ParseWholeNumber(text, false);
+        const std::optional<std::int32_t> passes = platform::ParseWholeNumber(text, false);
         if (passes && *passes >= std::numeric_limits<std::int16_t>::min() &&
             *passes <= std::numeric_limits<std::int16_t>::max()) {
             return *passes;

@@ -15,7 +15,7 @@
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
 #include "question_file_fixture.h"
-#include "questions/question_text.h"
+#include "data/question_import.h"
 #include "support/fuzz_input.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
         WriteFile("in.txt", text);
         platform::TextReader file;
         ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
-        EXPECT_EQ(questions::ReadQuestionsIntoBank(file, first), platform::DosOk);
+        EXPECT_EQ(data::ReadQuestionsIntoBank(file, first).error, platform::DosOk);
         file.Close();
 
         ASSERT_EQ(BankBytes() % QuestionRecordSize, 0);

@@ -9,7 +9,7 @@
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
 #include "question_file_fixture.h"
-#include "questions/question_text.h"
+#include "data/question_import.h"
 
 namespace {
 
@@ -60,7 +60,9 @@ protected:
         platform::TextReader file;
         ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
         const std::int32_t first = c.append ? data::QuestionBank.RecordCount() : 1;
-        EXPECT_EQ(questions::ReadQuestionsIntoBank(file, first), platform::DosOk);
+        const data::ImportResult result = data::ReadQuestionsIntoBank(file, first);
+        EXPECT_EQ(result.error, platform::DosOk);
+        EXPECT_EQ(result.stored, c.questionsAfter + 1 - first);
         file.Close();
 
         const std::vector<QuestionRecord> records = BankRecords();
@@ -169,8 +171,8 @@ TEST_F(ReadQuestionsTest, BankWithoutAnyRecordGetsItsPlaceholderFirst) {
         WriteFile("in.txt", Block("1") + Block("2"));
         platform::TextReader file;
         ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
-        EXPECT_EQ(questions::ReadQuestionsIntoBank(file, append ? data::QuestionBank.RecordCount() : 1),
-                  platform::DosOk);
+        const auto mode = append ? data::ImportMode::Append : data::ImportMode::Overwrite;
+        EXPECT_EQ(data::ReadQuestionsIntoBank(file, data::FirstImportPosition(mode)).error, platform::DosOk);
 
         const std::vector<QuestionRecord> records = BankRecords();
         ASSERT_EQ(records.size(), 3u);
@@ -189,7 +191,7 @@ TEST_F(ReadQuestionsTest, EmptyFileOnBankWithoutAnyRecordLeavesOnlyThePlaceholde
     WriteFile("in.txt", "");
     platform::TextReader file;
     ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
-    EXPECT_EQ(questions::ReadQuestionsIntoBank(file, 0), platform::DosOk);
+    EXPECT_EQ(data::ReadQuestionsIntoBank(file, 0).error, platform::DosOk);
     EXPECT_EQ(BankBytes(), static_cast<std::int64_t>(data::QuestionRecordSize));
 }
 
@@ -222,7 +224,7 @@ TEST_F(ReadQuestionsTest, FailureStopsAndCutsTheBankAtTheBlockBeingHandled) {
         ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
         // One more for the look at the bank's size before anything is read.
         platform::FailFileOperation(c.operation + 1, c.error);
-        EXPECT_EQ(questions::ReadQuestionsIntoBank(file, 1), c.error);
+        EXPECT_EQ(data::ReadQuestionsIntoBank(file, 1).error, c.error);
         platform::FailFileOperation(0, 0);
 
         const std::vector<QuestionRecord> records = BankRecords();

@@ -1,0 +1,39 @@
+#include "data/question_export.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+
+namespace data {
+
+int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
+    const std::int32_t count = QuestionCount();
+    int error = platform::DosOk;
+    for (std::int32_t n = 1; n <= count && error == platform::DosOk; ++n) {
+        error = ReadQuestion(n, QuestionBuffer);
+        if (error == platform::DosOk) error = WriteQuestionBlock(sink, QuestionBuffer);
+        if (progress) progress(n, count);
+    }
+    return error;
+}
+
+int QuestionFileExport::Create(const std::string& name) {
+    std::error_code ignored;
+    replacing_ = std::filesystem::exists(platform::ResolveDosName(name), ignored);
+    if (IsDataFile(name)) return platform::DosAccessDenied;
+    return file_.Create(name);
+}
+
+int QuestionFileExport::WriteBank(const ProgressReport& progress) {
+    const int error = WriteAllQuestions([this](const std::string& line) { return file_.WriteLine(line); }, progress);
+    if (error != platform::DosOk) {
+        file_.Abandon();
+        return error;
+    }
+    return file_.Commit();
+}
+
+}  // namespace data

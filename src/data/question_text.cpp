@@ -1,0 +1,57 @@
+#include "data/question_text.h"
+
+#include <string_view>
+
+#include "platform/dos_error.h"
+#include "platform/whole_number.h"
+
+namespace data {
+
+int WriteQuestionBlock(const LineSink& sink, const QuestionRecord& record) {
+    const std::string lines[] = {
+        record.QuestionLine1.Value(),
+        record.QuestionLine2.Value(),
+        record.Answers[0].Value(),
+        record.Answers[1].Value(),
+        record.Answers[2].Value(),
+        record.Answers[3].Value(),
+        std::to_string(record.CorrectAnswer),
+        std::to_string(record.TimesRight),
+        std::to_string(record.TimesWrong),
+        "",
+    };
+    int error = platform::DosOk;
+    for (const std::string& line : lines) {
+        if (error == platform::DosOk) error = sink(line);
+    }
+    return error;
+}
+
+namespace {
+
+// The number a line of the file stands for: a whole number, decimal or "$"
+// hexadecimal; a line that is no number gives 0.
+std::int32_t NumberValue(std::string_view line) { return platform::ParseWholeNumber(line, true).value_or(0); }
+
+}  // namespace
+
+int ReadRestOfBlock(platform::TextReader& file, const std::string& firstLine, QuestionRecord& record) {
+    std::string line;
+    int error = platform::DosOk;
+    const auto next = [&]() -> const std::string& {
+        if (error == platform::DosOk) error = file.ReadLine(line);
+        if (error != platform::DosOk) line.clear();
+        return line;
+    };
+
+    record.QuestionLine1.Set(firstLine);
+    record.QuestionLine2.Set(next());
+    for (auto& answer : record.Answers) answer.Set(next());
+    // Each number keeps the low bits that fit its field.
+    record.CorrectAnswer = static_cast<std::uint8_t>(NumberValue(next()));
+    record.TimesRight = static_cast<std::int16_t>(static_cast<std::uint16_t>(NumberValue(next())));
+    record.TimesWrong = static_cast<std::int16_t>(static_cast<std::uint16_t>(NumberValue(next())));
+    return error;
+}
+
+}  // namespace data

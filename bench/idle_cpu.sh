@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The CPU time the real sparked uses while it waits at the main menu: started
 # in tmux at 80 x 25 in an empty directory, left alone for SECONDS (30), then
-# its user and system time read from /proc and printed in seconds.
+# its user and system time read from /proc and printed in seconds. The budget
+# is 0.05 s of CPU per 30 s waited (a waiting program should cost the board
+# nothing); past it the script exits with 1.
 #   bench/idle_cpu.sh [SPARKED] [SECONDS]
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -30,5 +32,13 @@ e2e_keys Escape
 e2e_wait_exit >/dev/null || exit 1
 
 ticks_per_second=$(getconf CLK_TCK)
-awk -v ticks=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" \
-    'BEGIN { printf "sparked used %.2f s of CPU in %d s at the main menu\n", ticks / hz, s }'
+awk -v ticks=$((end - start)) -v hz="$ticks_per_second" -v s="$seconds" '
+    BEGIN {
+        used = ticks / hz
+        budget = 0.05 * s / 30
+        printf "sparked used %.3f s of CPU in %d s at the main menu (budget %.3f s)\n", used, s, budget
+        if (used > budget) {
+            print "FAIL: over the budget"
+            exit 1
+        }
+    }'

@@ -29,9 +29,20 @@ int WriteQuestionBlock(const LineSink& sink, const QuestionRecord& record) {
 
 namespace {
 
+// Text editors leave blanks and tabs after a number, and a tab is as easy
+// to type before one; neither side changes what the line means.
+std::string_view WithoutBlanksAround(std::string_view line) {
+    constexpr std::string_view blanks = " \t";
+    const std::size_t first = line.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(blanks) - first + 1);
+}
+
 // The number a line of the file stands for: a whole number, decimal or "$"
 // hexadecimal; a line that is no number gives 0.
-std::int32_t NumberValue(std::string_view line) { return platform::ParseWholeNumber(line, true).value_or(0); }
+std::int32_t NumberValue(std::string_view line) {
+    return platform::ParseWholeNumber(WithoutBlanksAround(line), true).value_or(0);
+}
 
 }  // namespace
 

@@ -116,11 +116,23 @@ TEST_F(ReadQuestionsTest, FilesAndWhatTheBankHoldsAfterwards) {
              EXPECT_EQ(r[2].TimesRight, 0);
              EXPECT_EQ(r[2].TimesWrong, 0);
          }},
-        {"trailing blank and leading blanks", BlockWithNumbers("7 ", "   12", "+5"), 0, false, 1,
+        {"blanks and tabs around numbers", BlockWithNumbers("2 ", "3\t", " 4 "), 0, false, 1,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].CorrectAnswer, 2);
+             EXPECT_EQ(r[1].TimesRight, 3);
+             EXPECT_EQ(r[1].TimesWrong, 4);
+         }},
+        {"tabs before, signs and hexadecimal between blanks", BlockWithNumbers("\t 3", "  +12\t ", " -$A "), 0, false, 1,
+         [](const auto& r) {
+             EXPECT_EQ(r[1].CorrectAnswer, 3);
+             EXPECT_EQ(r[1].TimesRight, 12);
+             EXPECT_EQ(r[1].TimesWrong, -10);
+         }},
+        {"a blank inside a number, other characters or only blanks", BlockWithNumbers("2 3", "7x ", " \t "), 0, false, 1,
          [](const auto& r) {
              EXPECT_EQ(r[1].CorrectAnswer, 0);
-             EXPECT_EQ(r[1].TimesRight, 12);
-             EXPECT_EQ(r[1].TimesWrong, 5);
+             EXPECT_EQ(r[1].TimesRight, 0);
+             EXPECT_EQ(r[1].TimesWrong, 0);
          }},
         {"257 and 65535 keep their low bits", BlockWithNumbers("257", "65535", "-1"), 0, false, 1,
          [](const auto& r) {

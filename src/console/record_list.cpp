@@ -60,6 +60,13 @@ void ShowPosition(const RecordList& list) {
               RightAligned(Highlighted(), 5) + " / " + RightAligned(ListedRecords(list), 5));
 }
 
+// Room for one more record; when there is none, the user is told so.
+bool RoomForOneMore(const RecordList& list) {
+    if (ListedRecords(list) < list.MostRecords) return true;
+    ErrorBox(ErrorRow, list.FullLine1, list.FullLine2);
+    return false;
+}
+
 // A file without even its placeholder gets one first, so that no record is
 // ever stored in position 0.
 int EnsurePlaceholder(const RecordList& list) {
@@ -98,6 +105,7 @@ void PageUp(const RecordList& list) {
 // The new record always goes to the end, wherever the bar stands; it is
 // appended even when the form was left without saving.
 void Insert(const RecordList& list) {
+    if (!RoomForOneMore(list)) return;
     if (const int error = EnsurePlaceholder(list)) {
         ReportFileError(list, "writing", error);
         DrawRecordRows(list);
@@ -194,6 +202,7 @@ void Edit(const RecordList& list) {
     const std::int32_t position = Highlighted();
     if (position > count + 1) return;
     if (position == count + 1) {
+        if (!RoomForOneMore(list)) return;
         int error = EnsurePlaceholder(list);
         if (error == platform::DosOk) {
             list.Blank(position);

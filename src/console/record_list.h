@@ -20,7 +20,7 @@
 //      (upper-cased) and ExtendedKey as they left them, and acts only on its
 //      own plain letters.
 // Positions are 32-bit throughout; the number of records N counts without
-// the placeholder. A failed write, truncation or record read of Edit, Insert
+// the placeholder and never grows past MostRecords. A failed write, truncation or record read of Edit, Insert
 // or Delete is reported in an error box naming FileName.
 #pragma once
 
@@ -47,6 +47,13 @@ struct RecordList {
     std::string_view GotoLabel;       // in the go-to box
     std::string_view GotoHint;        // on the hint line while going to a number
     std::string_view FileName;        // the data file, as error boxes name it
+
+    // The most records the file may hold (N); Insert and Enter on the first
+    // blank row add none beyond it and show the two lines instead. A larger
+    // file made elsewhere is listed and edited all the same.
+    std::int32_t MostRecords;
+    std::string_view FullLine1;
+    std::string_view FullLine2;
 
     // The file: records including the placeholder, and cutting it at a position.
     std::int32_t (*RecordCount)();

@@ -11,6 +11,12 @@
 
 namespace data {
 
+// The most questions and players the program puts into its files: the
+// records carry their own position in 16 bits, and the game counts them in
+// 16-bit signed numbers. Larger files made elsewhere still open.
+constexpr std::int32_t MostQuestions = 32767;
+constexpr std::int32_t MostPlayers = 32767;
+
 inline RecordFile QuestionBank{QuestionRecordSize};
 inline RecordFile PlayerFile{PlayerRecordSize};
 

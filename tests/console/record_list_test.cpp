@@ -81,6 +81,9 @@ RecordList NameList() {
         .GotoLabel = " Goto name #       ",
         .GotoHint = " Move to a name",
         .FileName = "PLAYERS.DAT",
+        .MostRecords = 100,
+        .FullLine1 = "The name list is full.",
+        .FullLine2 = "Name NOT added.",
         .RecordCount = NameCount,
         .Truncate = CutNames,
         .Read = ReadName,
@@ -159,6 +162,45 @@ TEST_F(RecordListTest, AFailedWriteNamesTheListsFile) {
     script.Key(KeyEnter).Key(KeyEsc);
     RunList(NameList());
     EXPECT_EQ(Texts(), before);
+}
+
+// At its limit the list adds nothing, by Insert or by Enter on the first
+// blank row, and says why; what it holds can still be edited and deleted.
+// Over its limit (a file made elsewhere) it is the same.
+TEST_F(RecordListTest, AFullListAddsNothingButStillEditsAndDeletes) {
+    for (const std::int32_t most : {3, 2}) {
+        SCOPED_TRACE(most);
+        names = {{0, ""}, {1, "Ann"}, {2, "Bob"}, {3, "Cy"}};
+        RecordList list = NameList();
+        list.MostRecords = most;
+        const auto expectFullBox = [this] {
+            script.Check([this] {
+                EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+                EXPECT_EQ(Text(29, 11, 22), "The name list is full.");
+                EXPECT_EQ(Text(32, 12, 15), "Name NOT added.");
+                EXPECT_EQ(Text(5, 7, 5), "    4");
+            });
+            script.Key(KeyEnter);
+        };
+        script.Key('i');
+        expectFullBox();
+        script.Extended(ScanIns);
+        expectFullBox();
+        script.Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Key(KeyEnter);
+        script.Check([this] { EXPECT_EQ(Text(61, 2, 13), "    4 /     3"); });
+        expectFullBox();
+        // After the box the list goes on: the first name is edited, the second deleted.
+        script.Extended(ScanHome).Key(KeyEnter);
+        script.Extended(ScanDown).Key('d').Key('y');
+        script.Check([this] {
+            EXPECT_EQ(Text(5, 4, 13), "    1  edited");
+            EXPECT_EQ(Text(5, 5, 9), "    2  Cy");
+        });
+        script.Key(KeyEsc);
+        RunList(list);
+        const std::vector<std::string> after = {"0:", "1:edited", "2:Cy"};
+        EXPECT_EQ(Texts(), after);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,40 @@ TEST_F(PlayerListTest, GoToPutsTheNumberOnTheLastRow) {
 
 // The game counts players from record 1: a file that lost even its
 // placeholder gets it back before the first player is written.
+// A full player file adds no player by Insert, nor by Enter on the first
+// blank row (reached here after a delete from a larger file made elsewhere).
+TEST_F(PlayerListTest, AFullPlayerFileAddsNothing) {
+    OpenPlayers(PlayerFileBytes({}));
+    data::PlayerFile.Close();
+    std::filesystem::resize_file("PLAYERS.DAT", 32769 * data::PlayerRecordSize);
+    ASSERT_EQ(data::PlayerFile.Open("PLAYERS.DAT"), 0);
+    ASSERT_EQ(data::WritePlayer(32768, MakePlayer(32768, "Last One", "12/24/2025", 5, 6)), 0);
+    const auto expectFullBox = [this] {
+        script.Check([] {
+            EXPECT_NE(Row(11).find("The player file is full (32767 players)."), std::string::npos);
+            EXPECT_NE(Row(12).find("Player NOT added."), std::string::npos);
+        });
+        script.Key(KeyEnter);
+    };
+    script.Key('g').Keys("32768").Key(KeyEnter);
+    script.Key('d').Key('y');
+    std::string before;
+    script.Check([&before] {
+        EXPECT_EQ(Text(61, 2, 13), "32768 / 32767");
+        before = FileBytes("PLAYERS.DAT");
+    });
+    script.Key(KeyEnter);
+    expectFullBox();
+    script.Key('i');
+    expectFullBox();
+    script.Check([] { EXPECT_FALSE(FormOpen()); });
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(before.size(), 32768 * data::PlayerRecordSize);
+    EXPECT_TRUE(FileBytes("PLAYERS.DAT") == before);
+}
+
 TEST_F(PlayerListTest, AFileWithoutAnyRecordGetsItsPlaceholderFirst) {
     OpenPlayers(std::string{});
     script.Key(KeyEnter).Key(KeyEsc).Key(KeyEsc);

@@ -491,15 +491,52 @@ TEST_F(QuestionListTest, PositionsAboveSixteenBitsListGoToFindAndDelete) {
     EXPECT_EQ(RecordInFile(39990), SampleQuestion(39990));
 }
 
-TEST_F(QuestionListTest, InsertBeyondSixteenBitsKeepsTheLowBitsOfTheNumber) {
-    OpenSparseBank(65536, {});
-    script.Key('i').Key(KeyEsc);
-    ExpectPage(65522, 16);
-    script.Check([this] { EXPECT_EQ(Text(61, 2, 13), "65537 / 65537"); });
+// A full bank adds no question: Insert opens no form and writes nothing.
+TEST_F(QuestionListTest, InsertOnAFullBankSaysSoAndAddsNothing) {
+    OpenSparseBank(32767, {32766, 32767});
+    const std::vector<std::uint8_t> before = FileBytes();
+    GoTo("32767");
+    for (const bool insKey : {false, true}) {
+        if (insKey) {
+            script.Extended(ScanIns);
+        } else {
+            script.Key('i');
+        }
+        script.Check([this] {
+            EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+            EXPECT_NE(Row(11).find("The question bank is full (32767 questions)."), std::string::npos);
+            EXPECT_NE(Row(12).find("Question NOT added."), std::string::npos);
+        });
+        script.Key(KeyEnter);
+        ExpectPage(32752, 16);
+        script.Check([] { EXPECT_EQ(TextOnRow(16, 15), "Question 32767 "); });
+    }
     script.Key(KeyEsc);
     RunList();
-    ASSERT_EQ(RecordsInFile(), 65538);
-    EXPECT_TRUE(IsBlankQuestion(RecordInFile(65537), 1));
+    EXPECT_EQ(FileBytes(), before);
+}
+
+// A bank made larger elsewhere still lists and edits; once a delete has
+// brought it down to the limit, the first blank row takes no new question.
+TEST_F(QuestionListTest, ABankLargerThanTheLimitEditsButEnterOnTheFirstBlankRowAddsNothing) {
+    OpenSparseBank(32768, {32767, 32768});
+    GoTo("32768");
+    ExpectPage(32753, 16);
+    script.Key('d').Key('y');
+    script.Check([this] {
+        EXPECT_EQ(Text(61, 2, 13), "32768 / 32767");
+        EXPECT_EQ(TextOnRow(15, 15), "Question 32767 ");
+        EXPECT_EQ(TextOnRow(16, 15), std::string(15, ' '));
+    });
+    script.Key(KeyEnter);
+    script.Check([this] { EXPECT_NE(Row(11).find("The question bank is full (32767 questions)."), std::string::npos); });
+    script.Key(KeyEnter);
+    // The last question opens in its form and goes back in its place.
+    script.Extended(ScanUp).Key(KeyEnter).Key(KeyEsc);
+    script.Key(KeyEsc);
+    RunList();
+    ASSERT_EQ(RecordsInFile(), 32768);
+    EXPECT_EQ(RecordInFile(32767), SampleQuestion(32767));
 }
 
 // A zero-byte bank has not even its placeholder; the first question must not

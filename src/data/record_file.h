@@ -21,6 +21,8 @@ public:
     int Close();
     bool IsOpen() const { return file_.IsOpen(); }
     bool IsFile(const std::string& name) const { return file_.IsFile(name); }
+    // See platform::DosFile: false when another SparkEd has the file open.
+    bool LockAgainstOtherEditors() { return file_.LockAgainstOtherEditors(); }
 
     // File length div record size; 0 when the size cannot be had.
     std::int32_t RecordCount();

@@ -35,6 +35,10 @@ struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 
+// Beyond the last byte of the largest file of records a 32-bit position
+// can reach, yet well inside what a lock may name.
+constexpr off_t EditorLockOffset = off_t{1} << 62;
+
 // Best effort: what it cannot undo stays as the failed write left it.
 void CutBackTo(int descriptor, off_t length) {
     struct stat status {};
@@ -172,6 +176,16 @@ int DosFile::Truncate(std::int64_t size) {
     if (const int fault = InjectedFault()) return fault;
     const int result = RetryInterrupted([&] { return ::ftruncate(descriptor_, static_cast<off_t>(size)); });
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
+}
+
+bool DosFile::LockAgainstOtherEditors() {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = EditorLockOffset;
+    lock.l_len = 1;
+    if (RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); }) == 0) return true;
+    return errno != EAGAIN && errno != EACCES;
 }
 
 bool DosFile::IsFile(const std::string& name) const {

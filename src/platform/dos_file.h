@@ -50,6 +50,14 @@ public:
     int Truncate(std::int64_t size);
     int Close();
 
+    // One SparkEd per directory: an exclusive lock on one byte far beyond any
+    // record, which only another SparkEd asks for, so it never stands in the
+    // way of the game's reads, writes or record locks. It belongs to this open
+    // of the file, so the kernel drops it when the file is closed or the
+    // process ends, however it ends. False when another open holds it; a file
+    // system that cannot lock at all does not keep the SYSOP out.
+    bool LockAgainstOtherEditors();
+
     bool IsOpen() const { return descriptor_ >= 0; }
     // The DOS name names this open file (through any link or case of the name).
     bool IsFile(const std::string& name) const;

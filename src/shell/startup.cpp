@@ -63,6 +63,11 @@ bool OpenDataFiles() {
     if (!OpenDataFile(data::QuestionBank, "QUESTION.DAT", data::EncodeQuestion(data::QuestionBuffer), "QUESTION.DAT")) {
         return false;
     }
+    // A second SparkEd would write over the first one's work record by record.
+    if (!data::QuestionBank.LockAgainstOtherEditors()) {
+        console::ErrorBox(FailureBoxRow, "QUESTION.DAT is in use by another SparkEd.", "SparkEd cannot continue.");
+        return false;
+    }
     data::BlankPlayer(data::PlayerBuffer);
     return OpenDataFile(data::PlayerFile, "PLAYERS.DAT", data::EncodePlayer(data::PlayerBuffer), "players.DAT");
 }

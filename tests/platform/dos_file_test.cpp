@@ -1,6 +1,8 @@
 #include "platform/dos_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -249,6 +251,74 @@ TEST_F(DosFileTest, MovedFileKeepsItsDescriptor) {
     DosFile second = std::move(first);
     EXPECT_FALSE(first.IsOpen());
     EXPECT_EQ(ReadBack(second, 0, 3), Bytes("abc"));
+}
+
+// The editor lock: one holder per file, whatever name or link it is opened
+// by, in this process or another, and gone with the open that held it.
+TEST_F(DosFileTest, EditorLockAdmitsOneOpenOfTheFileAtATime) {
+    dir.Write("QUESTION.DAT", std::string(483, 'q'));
+    ASSERT_EQ(::symlink((dir / "QUESTION.DAT").c_str(), (dir / "bank.lnk").c_str()), 0);
+    DosFile first;
+    ASSERT_EQ(first.OpenReadWrite(dir / "QUESTION.DAT"), DosOk);
+    ASSERT_TRUE(first.LockAgainstOtherEditors());
+
+    for (const char* name : {"QUESTION.DAT", "question.dat", "bank.lnk"}) {
+        DosFile second;
+        ASSERT_EQ(second.OpenReadWrite(dir / name), DosOk) << name;
+        EXPECT_FALSE(second.LockAgainstOtherEditors()) << name;
+    }
+    const int otherProcess = testing_support::RunInChild([&] {
+        DosFile other;
+        if (other.OpenReadWrite(dir / "QUESTION.DAT") != DosOk) return 2;
+        return other.LockAgainstOtherEditors() ? 1 : 0;
+    });
+    EXPECT_EQ(otherProcess, 0) << "another process took the lock";
+
+    ASSERT_EQ(first.Close(), DosOk);
+    DosFile after;
+    ASSERT_EQ(after.OpenReadWrite(dir / "QUESTION.DAT"), DosOk);
+    EXPECT_TRUE(after.LockAgainstOtherEditors());
+    EXPECT_EQ(dir.Read("QUESTION.DAT"), std::string(483, 'q'));
+}
+
+TEST_F(DosFileTest, EditorLockOfAProcessThatEndedBlocksNobody) {
+    dir.Write("QUESTION.DAT", std::string(483, 'q'));
+    const int child = testing_support::RunInChild([&] {
+        DosFile holder;
+        if (holder.OpenReadWrite(dir / "QUESTION.DAT") != DosOk) return 2;
+        // Ends holding the lock, without closing the file.
+        ::_exit(holder.LockAgainstOtherEditors() ? 0 : 1);
+    });
+    ASSERT_EQ(child, 0);
+    DosFile file;
+    ASSERT_EQ(file.OpenReadWrite(dir / "QUESTION.DAT"), DosOk);
+    EXPECT_TRUE(file.LockAgainstOtherEditors());
+}
+
+// The game reads and writes records, and may lock them (up to a 32-bit
+// length from any record), in another process while the editor holds its lock.
+TEST_F(DosFileTest, EditorLockLeavesTheGamesRecordsAndLocksAlone) {
+    dir.Write("QUESTION.DAT", std::string(3 * 483, 'q'));
+    DosFile editor;
+    ASSERT_EQ(editor.OpenReadWrite(dir / "QUESTION.DAT"), DosOk);
+    ASSERT_TRUE(editor.LockAgainstOtherEditors());
+
+    const int game = testing_support::RunInChild([&] {
+        const int descriptor = ::open((dir / "QUESTION.DAT").c_str(), O_RDWR);
+        if (descriptor < 0) return 1;
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 483;
+        lock.l_len = 0xFFFFFFFF;
+        if (::fcntl(descriptor, F_SETLK, &lock) != 0) return 2;
+        char record[483];
+        if (::pread(descriptor, record, sizeof record, 483) != 483) return 3;
+        if (::pwrite(descriptor, "RW", 2, 483 + 459) != 2) return 4;
+        return 0;
+    });
+    EXPECT_EQ(game, 0);
+    EXPECT_EQ(dir.Read("QUESTION.DAT").substr(483 + 459, 2), "RW");
 }
 
 }  // namespace

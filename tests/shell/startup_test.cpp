@@ -9,6 +9,7 @@
 #include "console/toolkit.h"
 #include "data/data_files.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "platform/random.h"
 #include "platform/video.h"
 #include "questions/question_state.h"
@@ -231,6 +232,40 @@ TEST_F(StartUpTest, AnEndRequestAtTheMenuLeavesBothFilesComplete) {
     EXPECT_FALSE(data::PlayerFile.IsOpen());
     EXPECT_EQ(FileBytes("QUESTION.DAT").size(), 483u);
     EXPECT_EQ(FileBytes("PLAYERS.DAT").size(), 65u);
+}
+
+// A second SparkEd on the same bank is turned away before it touches a file:
+// its own box, then the banner as after any failed start-up.
+TEST_F(StartUpTest, ASecondEditorOnTheSameBankIsRefusedAndTouchesNothing) {
+    const std::string bank = std::string(483, '\0') + std::string(483, 'q');
+    PutFile("QUESTION.DAT", bank);
+    platform::DosFile otherEditor;
+    ASSERT_EQ(otherEditor.OpenReadWrite("QUESTION.DAT"), platform::DosOk);
+    ASSERT_TRUE(otherEditor.LockAgainstOtherEditors());
+
+    script
+        .Check([this] {
+            EXPECT_EQ(CharacterAt(3, 10), 201);
+            EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+            EXPECT_EQ(Text(19, 11, 42), "QUESTION.DAT is in use by another SparkEd.");
+            EXPECT_EQ(Text(28, 12, 24), "SparkEd cannot continue.");
+        })
+        .Key(KeyEnter);
+    Run(shell::RunProgram);
+
+    EXPECT_TRUE(shell_testing::ScreensRun.empty());
+    EXPECT_EQ(CharacterAt(13, 1), 201);
+    EXPECT_EQ(Row(8), std::string(80, ' '));
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+    EXPECT_FALSE(Exists("PLAYERS.DAT"));
+    EXPECT_FALSE(data::QuestionBank.IsOpen());
+
+    // Once the other one has ended, the bank is free again.
+    ASSERT_EQ(otherEditor.Close(), platform::DosOk);
+    script.Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_EQ(shell_testing::ScreensRun.size(), 0u);
+    EXPECT_TRUE(Exists("PLAYERS.DAT"));
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ constexpr ErrnoMapping ErrnoTable[] = {
 
 int faultCountdown = 0;
 int faultError = 0;
+FaultKind faultKind = FaultKind::Refused;
+bool faultPersists = false;  // a FromThenOn fault has come due
+long operationCount = 0;
 
 }  // namespace
 
@@ -46,15 +49,30 @@ int DosErrorFromErrno(int error) {
     return DosAccessDenied;
 }
 
-void FailFileOperation(int k, int dosError) {
+void FailFileOperation(int k, int dosError) { InjectFileFault(k, dosError, FaultKind::Refused); }
+
+void InjectFileFault(int k, int dosError, FaultKind kind) {
     faultCountdown = k > 0 ? k : 0;
     faultError = dosError;
+    faultKind = kind;
+    faultPersists = false;
+}
+
+int InjectedFault(std::size_t& bytes) {
+    ++operationCount;
+    if (faultPersists) return faultError;
+    if (faultCountdown == 0) return DosOk;
+    if (--faultCountdown != 0) return DosOk;
+    if (faultKind == FaultKind::FromThenOn) faultPersists = true;
+    if (faultKind == FaultKind::Short) bytes /= 2;
+    return faultError;
 }
 
 int InjectedFault() {
-    if (faultCountdown == 0) return DosOk;
-    --faultCountdown;
-    return faultCountdown == 0 ? faultError : DosOk;
+    std::size_t none = 0;
+    return InjectedFault(none);
 }
+
+long FileOperationCount() { return operationCount; }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // DOS error numbers as the file services leave them.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 constexpr int DosOk = 0;
@@ -18,7 +20,21 @@ int DosErrorFromErrno(int error);
 // fails with the given DOS error number and does nothing else. k = 0 clears it.
 void FailFileOperation(int k, int dosError);
 
+// How an injected fault shows, as the disk or the kernel could show it.
+enum class FaultKind {
+    Refused,     // the k-th operation does nothing and fails
+    Short,       // the k-th operation moves half of its bytes, then fails
+    FromThenOn,  // the k-th operation and every one after it fail
+};
+void InjectFileFault(int k, int dosError, FaultKind kind);
+
 // Called by every file operation; returns the injected error for this one, or 0.
 int InjectedFault();
+// The same for an operation that moves bytes: for a short fault, bytes is
+// cut to the part the operation moves before it fails.
+int InjectedFault(std::size_t& bytes);
+
+// How many file operations have consulted the hook, to count those of a run.
+long FileOperationCount();
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/retry_interrupted.h"
+#include "platform/trusted_open.h"
 
 namespace platform {
 
@@ -104,9 +105,11 @@ int DosFile::Create(const std::string& name) { return Open(name, O_RDWR | O_CREA
 
 int DosFile::Open(const std::string& name, int flags) {
     if (const int fault = InjectedFault()) return fault;
-    const std::string path = ResolveDosName(name);
-    const int opened = RetryInterrupted([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
-    if (opened < 0) return DosOpenError(path, errno);
+    // Non-blocking and without taking a terminal, so that a FIFO or a
+    // device under the name can do nothing before it is refused below.
+    std::string target;
+    const int opened = OpenTrusted(ResolveDosName(name), flags | O_NONBLOCK | O_NOCTTY, 0666, target);
+    if (opened < 0) return DosOpenError(target, errno);
 
     struct stat status {};
     if (::fstat(opened, &status) != 0) {
@@ -114,7 +117,7 @@ int DosFile::Open(const std::string& name, int flags) {
         ::close(opened);
         return DosErrorFromErrno(error);
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (!S_ISREG(status.st_mode)) {
         ::close(opened);
         return DosAccessDenied;
     }

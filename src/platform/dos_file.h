@@ -63,8 +63,9 @@ public:
     bool IsFile(const std::string& name) const;
 
 private:
-    // Opens with these open(2) flags as DOS opens a file: a directory is
-    // refused even where Linux would hand out a descriptor for it.
+    // Opens with these open(2) flags as DOS opens a file: only a regular
+    // file is a file (a directory, a device or a FIFO is refused with 5), and
+    // links are followed by the rule of trusted_open.h.
     int Open(const std::string& name, int flags);
 
     int descriptor_ = -1;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replacement.h"
+
 namespace platform {
 
 constexpr std::size_t MaxLineLength = 255;
@@ -33,36 +35,21 @@ private:
     bool open_ = false;
 };
 
-// Writes a whole text file through a temporary file beside it, which is put
-// in place of the named file only by a successful Commit (keeping the old
-// file's permissions). Without Commit, or when it fails, the old file stays
-// as it was and no temporary file is left. Where the directory refuses the
-// temporary file but the named file may be written, the lines are held until
-// Commit rewrites that file itself; only a failure during that rewrite can
-// leave it cut short.
+// Writes a whole text file line by line, putting CR LF after every line,
+// through a FileReplacement (file_replacement.h): the named file is replaced
+// only by a successful Commit; without it, or when it fails, the old file
+// stays as it was and no temporary file is left.
 class TextWriter {
 public:
-    TextWriter() = default;
-    ~TextWriter();
-    TextWriter(const TextWriter&) = delete;
-    TextWriter& operator=(const TextWriter&) = delete;
-
-    int Create(const std::string& name);
+    int Create(const std::string& name) { return file_.Begin(name); }
     int WriteLine(const std::string& line);
-    // Flushes, closes and renames into place.
-    int Commit();
-    // Drops the temporary file.
-    void Abandon();
+    int Commit() { return file_.Commit(); }
+    void Abandon() { file_.Abandon(); }
+    // See FileReplacement::LeftDamaged.
+    bool LeftDamaged() const { return file_.LeftDamaged(); }
 
 private:
-    int CommitInPlace();
-
-    std::string target_;
-    std::string temporary_;
-    int descriptor_ = -1;
-    std::string pending_;   // lines not yet written to the temporary file
-    bool inPlace_ = false;  // no temporary file: Commit rewrites the target itself
-    int failure_ = 0;       // the first error; once set, Commit refuses
+    FileReplacement file_;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "config_file_texts.h"
 #include "platform/dos_error.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
@@ -83,14 +84,22 @@ TEST_F(GameConfigTest, TextLinesAreTakenWholeAndWrittenBack) {
     EXPECT_EQ(FileBytes("SPARKIT.CFG"), "  My  BBS \r\n\r\nD:\\RANK\r\nX\r\nN\r\n-7\r\nY\r\n" + ExplanatoryTail);
 }
 
-TEST_F(GameConfigTest, ReplacingKeepsTheOldFilesPermissions) {
+// Root saving the game user's file must leave it the game user's, or the
+// game could no longer read it.
+TEST_F(GameConfigTest, ReplacingKeepsTheOldFilesOwnerGroupAndMode) {
     PutFile("SPARKIT.CFG", "old\r\n");
-    ::chmod("SPARKIT.CFG", 0640);
+    ::chmod("SPARKIT.CFG", 0600);
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown("SPARKIT.CFG", testing_support::Nobody, testing_support::Nobody), 0);
     EXPECT_EQ(WriteGameConfig(DefaultGameConfig()), platform::DosOk);
     EXPECT_EQ(FileBytes("SPARKIT.CFG"), DefaultFile);
-    EXPECT_EQ(std::filesystem::status("SPARKIT.CFG").permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+    struct stat status {};
+    ASSERT_EQ(::stat("SPARKIT.CFG", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, testing_support::Nobody);
+        EXPECT_EQ(status.st_gid, testing_support::Nobody);
+    }
 }
 
 // Create is the first operation, then one per line (19), then Commit.

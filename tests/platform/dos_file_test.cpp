@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -228,10 +230,20 @@ TEST_F(DosFileTest, ReadsAndWritesExactlyAtOffsets) {
     EXPECT_EQ(dir.Read("f.dat"), "01xy4");
 }
 
-TEST_F(DosFileTest, WriteToAFullDiskIsAShortWrite) {
-    DosFile file;
-    ASSERT_EQ(file.OpenReadWrite("/dev/full"), DosOk);
-    EXPECT_EQ(file.WriteAt(0, Bytes("abc")), DosShortWrite);
+TEST_F(DosFileTest, WriteToAFullDiskIsAShortWriteAndLeavesNoPartOfIt) {
+    dir.Write("f.dat", "0123");
+    // A file size limit makes the disk take part of the write and refuse the
+    // rest, the way a full one does.
+    const int result = testing_support::RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{6, 6};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        DosFile file;
+        if (const int error = file.OpenReadWrite(dir / "f.dat")) return 200 + error;
+        return file.WriteAt(4, Bytes("abcdef"));
+    });
+    EXPECT_EQ(result, DosShortWrite);
+    EXPECT_EQ(dir.Read("f.dat"), "0123");
 }
 
 TEST_F(DosFileTest, OperationsOnAClosedFileFail) {

@@ -1,6 +1,7 @@
 // The export screen and the text file it writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <string>
@@ -130,6 +131,10 @@ TEST_F(ExportScreenTest, EscEmptiesTheNameAndWritesNothing) {
 TEST_F(ExportScreenTest, FileThatCannotBeCreatedShowsTheOpeningBox) {
     OpenBank({SampleQuestion(1)});
     std::filesystem::create_directory(directory / "adir");
+    // No name that is not a regular file is ever replaced by the export.
+    ASSERT_EQ(::mknod((directory / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+    std::filesystem::create_symlink(directory / "null", directory / "to-null");
+    ASSERT_EQ(::mkfifo((directory / "pipe").c_str(), 0644), 0);
     const platform::CellArray before = platform::Cells();
     const struct {
         const char* name;
@@ -137,6 +142,9 @@ TEST_F(ExportScreenTest, FileThatCannotBeCreatedShowsTheOpeningBox) {
     } cases[] = {
         {"nodir/q.txt", "Error #3 opening file!"},
         {"adir", "Error #5 opening file!"},
+        {"null", "Error #5 opening file!"},
+        {"to-null", "Error #5 opening file!"},
+        {"pipe", "Error #5 opening file!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +160,13 @@ TEST_F(ExportScreenTest, FileThatCannotBeCreatedShowsTheOpeningBox) {
         EXPECT_TRUE(script.ScriptDone());
         ExpectScreenRestored(before);
     }
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "adir"}));
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "adir", "null", "pipe", "to-null"}));
+    struct stat node {};
+    ASSERT_EQ(::stat((directory / "null").c_str(), &node), 0);
+    EXPECT_TRUE(S_ISCHR(node.st_mode));
+    EXPECT_EQ(node.st_rdev, ::makedev(1, 3));
+    ASSERT_EQ(::lstat((directory / "pipe").c_str(), &node), 0);
+    EXPECT_TRUE(S_ISFIFO(node.st_mode));
 }
 
 TEST_F(ExportScreenTest, OpenDataFilesAreNeverWrittenOver) {

@@ -1,0 +1,65 @@
+// Replacing a whole file (the question text file, SPARKIT.CFG, a backup)
+// so that a failure or a kill at any moment leaves the old file or the new
+// one, never a torn one. The new bytes go to a temporary file beside the
+// old one, which takes the old file's owner, group and mode and is then
+// renamed over it. The temporary's name says whose it is:
+//     .<file name>.sparked-<process id>-<six characters>
+// and those a killed run left of the same file are removed when the next
+// replacement of it begins. Only a regular file or a new name is replaced: a
+// device, a FIFO, a socket or a directory under that name is refused (5),
+// and links are followed by the rule of trusted_open.h. Where the directory
+// takes no new files, a file that may be written is rewritten in place, and
+// a failure there puts its old bytes back.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Checks the name (a DOS name, see dos_file.h) and makes the temporary.
+    int Begin(const std::string& name);
+    // The next bytes of the new file; the first error sticks, and Commit
+    // then refuses.
+    int Append(std::string_view bytes);
+    // Puts the new file in place. On any failure the old file stays as it
+    // was (or, in place, is written back) and no temporary is left.
+    int Commit();
+    // Drops the new file; the old one stays as it was.
+    void Abandon();
+
+    // After a failed Commit in place: the old bytes could not all be put
+    // back, so the file may be damaged.
+    bool LeftDamaged() const { return damaged_; }
+
+private:
+    int CommitThroughTemporary();
+    // Writes bytes over the old file; failAfterWrite stands for a write
+    // that the disk refused after those bytes.
+    int CommitInPlace(std::string_view bytes, int failAfterWrite);
+
+    std::string target_;
+    std::string temporary_;
+    int descriptor_ = -1;     // the temporary
+    int oldDescriptor_ = -1;  // the old file, read and written in place
+    struct stat old_ {};      // its owner, group and mode
+    bool inPlace_ = false;
+    bool oldExists_ = false;
+    std::string pending_;  // bytes not yet written
+    int failure_ = 0;      // the first error; once set, Commit refuses
+    bool damaged_ = false;
+};
+
+// The file holds exactly content afterwards, or (on an error) what it held.
+int ReplaceWholeFile(const std::string& name, std::string_view content);
+
+}  // namespace platform

@@ -63,16 +63,16 @@ constexpr char ScrollDownArrow = 31;
 constexpr char ScrollTrack = static_cast<char>(176);
 constexpr char ScrollThumb = 8;
 
+// Beside the program, where an install puts the help files (PREFIX/bin and
+// PREFIX/share/sparked), whatever the prefix; no other place is looked in, so
+// an installed program never reads help from the tree it was built in.
 std::vector<std::string> DefaultHelpDirectories() {
-    std::vector<std::string> directories;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        directories.push_back((program.parent_path().parent_path() / "share" / "sparked").string());
+    if (error) {
+        return {};
     }
-    directories.push_back(SPARKED_DATA_DIR);
-    directories.push_back(SPARKED_BUILD_DATA_DIR);
-    return directories;
+    return {(program.parent_path().parent_path() / "share" / "sparked").string()};
 }
 
 // The viewer never writes, so a help file the SYSOP has write-protected is

@@ -11,8 +11,8 @@ void ShowHelp(const std::string& topic);
 void DrawScrollBar(int column, int row, int length, std::int32_t position, std::int32_t total);
 
 // Where a help file missing from the current directory is looked for next, in
-// order: beside the installed program, the install data directory, the build
-// tree's (so a SYSOP gets help in every data directory).
+// order: only the data directory beside the program (../share/sparked from
+// the directory that holds it); tests put their own directories here.
 extern std::vector<std::string> HelpDirectories;
 
 }  // namespace console

@@ -1,9 +1,17 @@
-# F1 in the main menu: the current area's help, which the build-tree binary
-# finds in the build tree's share directory (none lies in the data directory),
-# pages down, and leaving it gives back the main menu as it was.
+# F1 in the main menu: the current area's help, which a program laid out as
+# an install lays it out (PREFIX/bin/sparked) finds in PREFIX/share/sparked
+# when the data directory has none, pages down, and leaving it gives back the
+# main menu as it was.
 source "$E2E_LIB"
 e2e_tempdir dir
 area_text="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../help" && pwd)/area.txt"
+
+mkdir -p "$dir/prefix/bin" "$dir/prefix/share/sparked" "$dir/data"
+cp "$SPARKED" "$dir/prefix/bin/sparked"
+cp "$SPARKED_SHARE/.hlp" "$SPARKED_SHARE/0.hlp" "$dir/prefix/share/sparked/"
+SPARKED="$dir/prefix/bin/sparked"
+E2E_SPARKED=$SPARKED
+dir=$dir/data
 
 e2e_start "$dir"
 e2e_wait_for "Q Question(s)" || exit 1

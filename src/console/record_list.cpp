@@ -111,10 +111,12 @@ void Insert(const RecordList& list) {
         DrawRecordRows(list);
         return;
     }
-    // The form touches no file, so the position it will go to is known now.
-    const std::int32_t position = list.RecordCount();
-    list.Blank(position);
+    // The game appends players while the form is open, so the end of the
+    // file is found only once the form is done.
+    list.Blank(list.RecordCount());
     list.Edit();
+    const std::int32_t position = list.RecordCount();
+    list.Renumber(position);
     if (const int error = list.Write(position)) {
         ReportFileError(list, "writing", error);
         DrawRecordRows(list);
@@ -219,7 +221,14 @@ void Edit(const RecordList& list) {
         ReportFileError(list, "reading", error);
         return;
     }
-    list.Edit();
+    // The game may have changed the record while the form was open: only the
+    // fields the SYSOP changed go over it, and nothing at all when the form
+    // was left without saving.
+    if (!list.Edit()) return;
+    if (const int error = list.MergeWithFile(position)) {
+        ReportFileError(list, "reading", error);
+        return;
+    }
     if (const int error = list.Write(position)) ReportFileError(list, "writing", error);
 }
 

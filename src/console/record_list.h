@@ -9,7 +9,9 @@
 //      to appear, and plain functions over the file and over the one record
 //      buffer of its kind (Read puts record p into the buffer, Write puts the
 //      buffer at p, Blank and Renumber set the buffer's own number field,
-//      Edit opens the record form on the buffer, RowText gives one row).
+//      Edit opens the record form on the buffer and says whether it was
+//      saved, MergeWithFile makes the saved buffer what the file holds now
+//      with the form's changes on top, RowText gives one row).
 //   2. Call RunRecordList(list) to run the screen. It starts on the first page
 //      with row 1 highlighted (ListTop 0, ListRow 1) and returns after Esc,
 //      with the screen beneath it restored.
@@ -64,7 +66,10 @@ struct RecordList {
     int (*Write)(std::int32_t position);
     void (*Blank)(std::int32_t number);     // the blank record, carrying its number
     void (*Renumber)(std::int32_t number);  // the record's own number field
-    void (*Edit)();                         // the record form on the buffer
+    bool (*Edit)();                         // the record form on the buffer; true when saved
+    // After a save of the record at position: the record read again, with the
+    // fields the form changed taken from the buffer, left in the buffer.
+    int (*MergeWithFile)(std::int32_t position);
 
     // The row of position p (reading it into the buffer), written from column
     // 5 of its screen row; count is the number of records N. A row too wide

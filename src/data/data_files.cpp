@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/record_merge.h"
 #include "platform/dos_error.h"
 
 namespace data {
@@ -26,6 +27,20 @@ int ReadPlayer(std::int32_t position, PlayerRecord& record) {
 
 int WritePlayer(std::int32_t position, const PlayerRecord& record) {
     return PlayerFile.Write(position, EncodePlayer(record));
+}
+
+int MergeWithQuestionInFile(std::int32_t position, const QuestionRecord& opened, QuestionRecord& edited) {
+    QuestionRecord current;
+    if (const int error = ReadQuestion(position, current)) return error;
+    edited = MergeQuestion(opened, edited, current);
+    return platform::DosOk;
+}
+
+int MergeWithPlayerInFile(std::int32_t position, const PlayerRecord& opened, PlayerRecord& edited) {
+    PlayerRecord current;
+    if (const int error = ReadPlayer(position, current)) return error;
+    edited = MergePlayer(opened, edited, current);
+    return platform::DosOk;
 }
 
 std::int32_t QuestionCount() { return std::max(0, QuestionBank.RecordCount() - 1); }

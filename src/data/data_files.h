@@ -25,6 +25,14 @@ int WriteQuestion(std::int32_t position, const QuestionRecord& record);
 int ReadPlayer(std::int32_t position, PlayerRecord& record);
 int WritePlayer(std::int32_t position, const PlayerRecord& record);
 
+// A form's save of the record at position, when the file may have changed
+// while the form was open: the record is read again and edited becomes it,
+// with the fields the form changed from opened taken from edited
+// (data/record_merge.h). The read's error number, or 0; edited is left as it
+// was when the read fails.
+int MergeWithQuestionInFile(std::int32_t position, const QuestionRecord& opened, QuestionRecord& edited);
+int MergeWithPlayerInFile(std::int32_t position, const PlayerRecord& opened, PlayerRecord& edited);
+
 // The name is that of one of the two open data files.
 bool IsDataFile(const std::string& name);
 

@@ -170,7 +170,7 @@ void ActOn(data::PlayerRecord& record, std::uint8_t entry) {
 
 }  // namespace
 
-void EditPlayer(data::PlayerRecord& record) {
+bool EditPlayer(data::PlayerRecord& record) {
     const data::PlayerRecord original = record;
     console::PushRegion(1, 4, 80, 17);
     console::DrawFrame(1, 4, 80, 16, console::NormalColors.Fore, console::NormalColors.Back);
@@ -195,6 +195,7 @@ void EditPlayer(data::PlayerRecord& record) {
 
     if (entry == DiscardEntry) record = original;
     console::PopRegion(1, 4, 80, 17);
+    return entry != DiscardEntry;
 }
 
 }  // namespace players

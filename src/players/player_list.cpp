@@ -30,7 +30,17 @@ void BlankBuffer(std::int32_t number) {
     RenumberBuffer(number);
 }
 
-void EditBuffer() { EditPlayer(data::PlayerBuffer); }
+// The player as the form got it, for the merge of its save.
+data::PlayerRecord OpenedPlayer;
+
+bool EditBuffer() {
+    OpenedPlayer = data::PlayerBuffer;
+    return EditPlayer(data::PlayerBuffer);
+}
+
+int MergeBufferWithFile(std::int32_t position) {
+    return data::MergeWithPlayerInFile(position, OpenedPlayer, data::PlayerBuffer);
+}
 
 // A row past the last player still shows its position, so the SYSOP sees
 // where Enter would put a new one. The date is written as stored: a short
@@ -63,6 +73,7 @@ const console::RecordList PlayerListing{
     .Blank = BlankBuffer,
     .Renumber = RenumberBuffer,
     .Edit = EditBuffer,
+    .MergeWithFile = MergeBufferWithFile,
     .RowText = PlayerRow,
 };
 

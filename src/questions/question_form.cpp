@@ -155,7 +155,7 @@ void EditEntry(data::QuestionRecord& record, int entry) {
 
 }  // namespace
 
-void EditQuestion(data::QuestionRecord& record) {
+bool EditQuestion(data::QuestionRecord& record) {
     const data::QuestionRecord original = record;
     console::PushRegion(1, 4, 80, 17);
     console::DrawFrame(1, 4, 80, 16, console::NormalColors.Fore, console::NormalColors.Back);
@@ -185,6 +185,7 @@ void EditQuestion(data::QuestionRecord& record) {
 
     if (entry == CancelEntry) record = original;
     console::PopRegion(1, 4, 80, 17);
+    return entry != CancelEntry;
 }
 
 }  // namespace questions

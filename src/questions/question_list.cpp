@@ -41,7 +41,17 @@ void BlankBuffer(std::int32_t number) {
     RenumberBuffer(number);
 }
 
-void EditBuffer() { EditQuestion(data::QuestionBuffer); }
+// The question as the form got it, for the merge of its save.
+data::QuestionRecord OpenedQuestion;
+
+bool EditBuffer() {
+    OpenedQuestion = data::QuestionBuffer;
+    return EditQuestion(data::QuestionBuffer);
+}
+
+int MergeBufferWithFile(std::int32_t position) {
+    return data::MergeWithQuestionInFile(position, OpenedQuestion, data::QuestionBuffer);
+}
 
 std::string QuestionRow(std::int32_t position, std::int32_t count) {
     if (position > count) return std::string(73, ' ');
@@ -143,6 +153,7 @@ const console::RecordList QuestionListing{
     .Blank = BlankBuffer,
     .Renumber = RenumberBuffer,
     .Edit = EditBuffer,
+    .MergeWithFile = MergeBufferWithFile,
     .RowText = QuestionRow,
     .ExtraCommands = QuestionCommands,
 };

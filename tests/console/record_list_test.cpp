@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,11 @@ struct Name {
 std::vector<Name> names;
 Name buffer;
 int writeError = 0;
+int writes = 0;
+// What the form does: whether it saves, and what the game changes meanwhile.
+bool formSaves = true;
+std::function<void()> whileTheFormIsOpen;
+int mergeError = 0;
 std::vector<std::pair<std::uint8_t, bool>> extraKeys;
 
 std::int32_t NameCount() { return static_cast<std::int32_t>(names.size()); }
@@ -44,6 +50,7 @@ int ReadName(std::int32_t position) {
 }
 
 int WriteName(std::int32_t position) {
+    ++writes;
     if (writeError != 0) return writeError;
     if (position == NameCount()) {
         names.push_back(buffer);
@@ -57,7 +64,19 @@ void BlankName(std::int32_t number) { buffer = Name{number, ""}; }
 
 void RenumberName(std::int32_t number) { buffer.Number = number; }
 
-void EditName() { buffer.Text = "edited"; }
+bool EditName() {
+    buffer.Text = "edited";
+    if (whileTheFormIsOpen) whileTheFormIsOpen();
+    return formSaves;
+}
+
+int MergeName(std::int32_t position) {
+    if (mergeError != 0) return mergeError;
+    const std::string text = buffer.Text;
+    ReadName(position);
+    buffer.Text = text;
+    return 0;
+}
 
 std::string NameRow(std::int32_t position, std::int32_t count) {
     if (position > count) return RightAligned(position, 5) + std::string(68, ' ');
@@ -91,6 +110,7 @@ RecordList NameList() {
         .Blank = BlankName,
         .Renumber = RenumberName,
         .Edit = EditName,
+        .MergeWithFile = MergeName,
         .RowText = NameRow,
     };
 }
@@ -101,6 +121,10 @@ protected:
         ToolkitTest::SetUp();
         names = {{0, ""}, {1, "Ann"}, {2, "Bob"}, {3, "Cy"}};
         writeError = 0;
+        writes = 0;
+        formSaves = true;
+        whileTheFormIsOpen = nullptr;
+        mergeError = 0;
         extraKeys.clear();
     }
 
@@ -162,6 +186,46 @@ TEST_F(RecordListTest, AFailedWriteNamesTheListsFile) {
     script.Key(KeyEnter).Key(KeyEsc);
     RunList(NameList());
     EXPECT_EQ(Texts(), before);
+}
+
+// The form's save goes over the record as the file holds it then; a form
+// left without saving, or a record that can no longer be read, writes nothing.
+TEST_F(RecordListTest, EditWritesOnlyASavedFormOverTheRecordAsItIsNow) {
+    whileTheFormIsOpen = [] { names[1].Number = 41; };
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "41:edited", "2:Bob", "3:Cy"}));
+
+    names = {{0, ""}, {1, "Ann"}, {2, "Bob"}, {3, "Cy"}};
+    whileTheFormIsOpen = nullptr;
+    formSaves = false;
+    writes = 0;
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(writes, 0);
+
+    formSaves = true;
+    mergeError = 100;
+    script.Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("Error #100 reading PLAYERS.DAT"), std::string::npos);
+        EXPECT_NE(Row(12).find("Changes NOT saved."), std::string::npos);
+    });
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:Bob", "3:Cy"}));
+}
+
+// A record the game appends while the insert's form is open stays; the new
+// one goes after it, carrying its own position.
+TEST_F(RecordListTest, InsertAppendsAfterWhatWasAddedWhileTheFormWasOpen) {
+    whileTheFormIsOpen = [] { names.push_back({4, "Dee"}); };
+    script.Key('i');
+    script.Check([this] { EXPECT_EQ(Text(5, 8, 13), "    5  edited"); });
+    script.Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:Bob", "3:Cy", "4:Dee", "5:edited"}));
 }
 
 // At its limit the list adds nothing, by Insert or by Enter on the first

@@ -378,6 +378,60 @@ TEST_F(PlayerListTest, AFileWithoutAnyRecordGetsItsPlaceholderFirst) {
     EXPECT_EQ(FileBytes("PLAYERS.DAT"), BlankRecordBytes(0) + BlankRecordBytes(1));
 }
 
+// The game updates the player open in the form: saving puts only the SYSOP's
+// edit over the record as the game left it; leaving without saving writes
+// nothing, so the file holds exactly the game's bytes.
+TEST_F(PlayerListTest, TheFormsSaveKeepsWhatTheGameChangedMeanwhile) {
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "Save and Exit" : "Exit without Save");
+        OpenPlayers(NumberedPlayers(3));
+        data::PlayerRecord byTheGame = NumberedPlayers(3)[1];
+        byTheGame.LastQuestion = 9;
+        byTheGame.TimesRight = 1234567;
+        byTheGame.LastPlayed.Set("12/24/2026");
+        script.Extended(ScanDown).Key(KeyEnter);
+        script.Key(KeyEnter).Keys("New Name").Key(KeyEnter);
+        script.Check([&] { testing_support::PatchFile("PLAYERS.DAT", 2 * 65, RecordBytes(byTheGame)); });
+        if (save) {
+            script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+        } else {
+            script.Key(KeyEsc);
+        }
+        script.Key(KeyEsc);
+        Run([] { PlayerList(); });
+        EXPECT_TRUE(script.ScriptDone());
+
+        std::vector<data::PlayerRecord> expected = NumberedPlayers(3);
+        expected[1] = byTheGame;
+        if (save) expected[1].PlayerName.Set("New Name");
+        EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+        data::PlayerFile.Close();
+    }
+}
+
+// A caller's first game appends a player while the SYSOP's insert form is
+// open; the SYSOP's new player goes after it, and the game's stays.
+TEST_F(PlayerListTest, InsertKeepsAPlayerTheGameAddedWhileTheFormWasOpen) {
+    OpenPlayers(NumberedPlayers(3));
+    const data::PlayerRecord newcomer = MakePlayer(4, "New Caller", "12/24/2026", 1, 0);
+    script.Keys("I").Key(KeyEnter).Keys("By the SYSOP").Key(KeyEnter);
+    script.Check([&] { testing_support::PatchFile("PLAYERS.DAT", 4 * 65, RecordBytes(newcomer)); });
+    script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+    script.Check([] { EXPECT_EQ(Text(5, 8, 19), "    5  By the SYSOP"); });
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_TRUE(script.ScriptDone());
+
+    std::vector<data::PlayerRecord> expected = NumberedPlayers(3);
+    expected.push_back(newcomer);
+    data::PlayerRecord sysops;
+    data::BlankPlayer(sysops);
+    sysops.PlayerNumber = 5;
+    sysops.PlayerName.Set("By the SYSOP");
+    expected.push_back(sysops);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+}
+
 class PlayerListFailureTest : public PlayerListTest {
 protected:
     void ExpectErrorBox(int error) {
@@ -396,7 +450,8 @@ TEST_F(PlayerListFailureTest, AFailedEditWriteIsReported) {
     OpenPlayers(NumberedPlayers(3));
     script.Key(KeyEnter).Key(KeyEnter).Keys("Lost Name").Key(KeyEnter);
     script.Extended(ScanEnd).Extended(ScanUp)
-        .Check([] { platform::FailFileOperation(1, platform::DosShortWrite); })
+        // After the save: the player read again for the merge, then its write.
+        .Check([] { platform::FailFileOperation(2, platform::DosShortWrite); })
         .Key(KeyEnter);
     ExpectErrorBox(platform::DosShortWrite);
     script.Key(KeyEsc);
@@ -407,7 +462,8 @@ TEST_F(PlayerListFailureTest, AFailedEditWriteIsReported) {
 TEST_F(PlayerListFailureTest, AFailedInsertWriteIsReported) {
     OpenPlayers(NumberedPlayers(3));
     script.Keys("I")
-        .Check([] { platform::FailFileOperation(1, platform::DosAccessDenied); })
+        // After the form: the size of the file, where the player goes, then its write.
+        .Check([] { platform::FailFileOperation(2, platform::DosAccessDenied); })
         .Key(KeyEsc);
     ExpectErrorBox(platform::DosAccessDenied);
     script.Check([] { EXPECT_EQ(ListRowText(4), NumberOnly(4)); }).Key(KeyEsc);

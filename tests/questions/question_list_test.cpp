@@ -558,6 +558,60 @@ TEST_F(QuestionListTest, AFileWithoutItsPlaceholderGetsOneBeforeTheFirstQuestion
     }
 }
 
+// The game counts answers in the record open in the form. Saving puts the
+// SYSOP's edits over the record as the game left it; leaving the form without
+// saving writes nothing, so the file holds exactly the game's bytes.
+TEST_F(QuestionListTest, TheFormsSaveKeepsWhatTheGameCountedMeanwhile) {
+    struct Case {
+        const char* name;
+        const char* formKeys;  // "q": line 1 edited, "r": times right edited, "": nothing
+        bool save;
+    };
+    const Case cases[] = {
+        {"text edited and saved", "q", true},
+        {"times right edited and saved", "r", true},
+        {"nothing edited, saved", "", true},
+        {"text edited, left without saving", "q", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSampleBank(3);
+        const std::string gameCounts = "\x2C\x01\x90\x01";  // 300 right, 400 wrong
+        const std::streamoff counters = 2 * 483 + 459;
+        script.Extended(ScanDown).Key(KeyEnter);
+        const std::string keys = c.formKeys;
+        if (keys == "q") script.Keys("q").Keys("Edited text").Key(KeyEnter);
+        if (keys == "r") {
+            script.Extended(ScanEnd).Extended(ScanUp).Extended(ScanUp).Extended(ScanUp);
+            script.Key(KeyEnter).Keys("5").Key(KeyEnter);
+        }
+        std::string gameBytes;
+        script.Check([&] {
+            testing_support::PatchFile("QUESTION.DAT", counters, gameCounts);
+            gameBytes = testing_support::FileBytes("QUESTION.DAT");
+        });
+        if (c.save) {
+            script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+        } else {
+            script.Key(KeyEsc);
+        }
+        script.Key(KeyEsc);
+        RunList();
+
+        std::string expected = gameBytes;
+        if (c.save && keys == "q") {
+            data::QuestionRecord question = data::DecodeQuestion(std::span<const std::uint8_t, 483>(
+                reinterpret_cast<const std::uint8_t*>(gameBytes.data()) + 2 * 483, 483));
+            question.QuestionLine1.Set("Edited text");
+            const data::QuestionBytes encoded = data::EncodeQuestion(question);
+            expected.replace(2 * 483, 483, std::string(encoded.begin(), encoded.end()));
+        }
+        if (c.save && keys == "r") expected.replace(counters, 2, std::string("\x05\x00", 2));
+        EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), expected);
+        data::QuestionBank.Close();
+    }
+}
+
 class QuestionListFailureTest : public QuestionListTest {
 protected:
     void ExpectErrorBox(const std::string& line1) {
@@ -576,7 +630,8 @@ TEST_F(QuestionListFailureTest, AFailedWriteOfAnEditIsReported) {
     const std::vector<std::uint8_t> before = FileBytes();
     script.Extended(ScanDown).Key(KeyEnter).Keys("q").Keys("Lost").Key(KeyEnter);
     script.Extended(ScanEnd).Extended(ScanUp);
-    script.Check([] { platform::FailFileOperation(1, platform::DosAccessDenied); });
+    // After the save: the question read again for the merge, then its write.
+    script.Check([] { platform::FailFileOperation(2, platform::DosAccessDenied); });
     script.Key(KeyEnter);
     ExpectErrorBox("Error #5 writing QUESTION.DAT");
     ExpectPage(1, 2);
@@ -607,7 +662,8 @@ TEST_F(QuestionListFailureTest, AFailedWriteOfAnInsertIsReported) {
     const std::vector<std::uint8_t> before = FileBytes();
     script.Key('i').Keys("q").Keys("Lost").Key(KeyEnter);
     script.Extended(ScanEnd).Extended(ScanUp);
-    script.Check([] { platform::FailFileOperation(1, platform::DosShortWrite); });
+    // After the form: the size of the bank, where the question goes, then its write.
+    script.Check([] { platform::FailFileOperation(2, platform::DosShortWrite); });
     script.Key(KeyEnter);
     ExpectErrorBox("Error #101 writing QUESTION.DAT");
     ExpectPage(1, 1);

@@ -22,4 +22,12 @@ inline void PutFile(const std::filesystem::path& path, std::string_view bytes) {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Writes bytes at offset into the file in place, as the game updates a record
+// while the editor has the file open.
+inline void PatchFile(const std::filesystem::path& path, std::streamoff offset, std::string_view bytes) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(offset);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace testing_support

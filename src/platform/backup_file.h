@@ -1,0 +1,22 @@
+// The backup kept before a bulk step replaces or cuts a file: a copy of the
+// file beside it, under its name with "~" appended (the convention of GNU
+// cp --backup and of text editors). One generation: the next backup of the
+// same file replaces the last. The copy is a clone where the file system
+// offers one, keeps the file's mode, owner and group, and is on disk when
+// the call returns, so a crash in the step that follows cannot cost it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// path with "~" appended.
+std::string BackupName(const std::string& path);
+
+// Copies the regular file at path to BackupName(path). The DOS error number
+// (0 when the backup is made): a missing file is 2, anything but a regular
+// file 5, a directory that takes no new file 5, a full disk 101. On failure
+// the older backup, if any, stays as it was and no partial copy is left.
+int MakeBackup(const std::string& path);
+
+}  // namespace platform

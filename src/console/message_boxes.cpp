@@ -24,6 +24,21 @@ void ErrorBox(int row, std::string_view line1, std::string_view line2) {
     PopRegion(1, row, 80, row + 5);
 }
 
+void MessageBox(int row, const std::vector<std::string>& lines) {
+    const int count = static_cast<int>(lines.size());
+    const int enterRow = row + count + 1;
+    PushRegion(1, row, 80, enterRow + 2);
+    DrawFrame(3, row, 78, enterRow + 1, AlertColors.Fore, AlertColors.Back);
+    SetColors(AlertColors);
+    for (int i = 0; i < count; ++i) {
+        GotoXY(5, row + 1 + i);
+        CenterText(lines[static_cast<std::size_t>(i)]);
+    }
+    Beep();
+    PressEnter(26, enterRow);
+    PopRegion(1, row, 80, enterRow + 2);
+}
+
 void PressEnter(int column, int row) {
     GotoXY(column, row);
     Write(" Press ENTER to Continue ");

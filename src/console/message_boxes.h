@@ -1,12 +1,16 @@
-// Modal boxes: the error box, the press-Enter bar and the Yes/No confirmation.
+// Modal boxes: the error box and its longer form, the press-Enter bar and the Yes/No confirmation.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
 void ErrorBox(int row, std::string_view line1, std::string_view line2);
+// The error box with any number of lines, each centred on its own row; the
+// box grows downwards from row by one row per line beyond two.
+void MessageBox(int row, const std::vector<std::string>& lines);
 void PressEnter(int column, int row);
 // "Y" or "N".
 std::string ConfirmBox(std::string_view question);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/player_record.h"
 #include "data/question_record.h"
@@ -16,6 +17,9 @@ namespace data {
 // 16-bit signed numbers. Larger files made elsewhere still open.
 constexpr std::int32_t MostQuestions = 32767;
 constexpr std::int32_t MostPlayers = 32767;
+
+// The bank's name in the program's directory.
+constexpr std::string_view QuestionBankName = "QUESTION.DAT";
 
 inline RecordFile QuestionBank{QuestionRecordSize};
 inline RecordFile PlayerFile{PlayerRecordSize};

@@ -4,9 +4,51 @@
 #include <string>
 
 #include "data/data_files.h"
+#include "platform/backup_file.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 
 namespace data {
+
+namespace {
+
+// Lines of a question before its separator.
+constexpr int QuestionLines = 9;
+
+bool HasRightAnswer(const QuestionRecord& question) {
+    return question.CorrectAnswer >= 1 && question.CorrectAnswer <= 4;
+}
+
+// Reads the next block into QuestionBuffer, all but its separator. False at
+// the end of the file, where no block begins, and on a failure, whose
+// error number is left in error.
+bool ReadNextBlock(platform::TextReader& file, int& error) {
+    BlankQuestion(QuestionBuffer);
+    std::string firstLine;
+    error = file.ReadLine(firstLine);
+    if (error != platform::DosOk || file.AtEnd()) return false;
+    error = ReadRestOfBlock(file, firstLine, QuestionBuffer);
+    return error == platform::DosOk;
+}
+
+void NoteStored(ImportResult& result, std::int32_t position) {
+    ++result.stored;
+    if (HasRightAnswer(QuestionBuffer)) return;
+    if (result.withoutRightAnswer == 0) result.firstWithoutRightAnswer = position;
+    ++result.withoutRightAnswer;
+}
+
+// All nine lines of the first block are in the file (the separator after it
+// may be missing). Reads that far and goes back to the start.
+bool HoldsACompleteQuestion(platform::TextReader& file, int& error) {
+    std::string line;
+    for (int n = 1; n < QuestionLines && error == platform::DosOk; ++n) error = file.ReadLine(line);
+    const bool complete = error == platform::DosOk && !file.AtEnd();
+    file.Rewind();
+    return complete;
+}
+
+}  // namespace
 
 std::int32_t FirstImportPosition(ImportMode mode) {
     return mode == ImportMode::Overwrite ? 1 : QuestionBank.RecordCount();
@@ -22,31 +64,70 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
     if (result.error != platform::DosOk) return result;
     position = std::max(position, 1);
 
-    BlankQuestion(QuestionBuffer);
-    std::string firstLine;
-    int error = file.ReadLine(firstLine);
-    while (error == platform::DosOk && !file.AtEnd()) {
-        // A block that could not be read or written whole is not kept: the
-        // cut below starts at it.
-        error = ReadRestOfBlock(file, firstLine, QuestionBuffer);
-        if (error != platform::DosOk) break;
-        QuestionBuffer.QuestionNumber = static_cast<std::uint16_t>(position);
-        error = WriteQuestion(position, QuestionBuffer);
-        if (error != platform::DosOk) break;
-        ++position;
-        ++result.stored;
+    int error = platform::DosOk;
+    while (ReadNextBlock(file, error)) {
+        // Past the limit the rest of the file is only counted, so the user
+        // learns how much of it is missing.
+        if (position > MostQuestions) {
+            ++result.leftOut;
+        } else {
+            // A block that could not be written whole is not kept: the cut
+            // below starts at it.
+            QuestionBuffer.QuestionNumber = static_cast<std::uint16_t>(position);
+            error = WriteQuestion(position, QuestionBuffer);
+            if (error != platform::DosOk) break;
+            NoteStored(result, position);
+            ++position;
+        }
         if (progress) progress(file.BytesRead(), file.Size());
 
         std::string separator;
         error = file.ReadLine(separator);
-        BlankQuestion(QuestionBuffer);
-        if (error == platform::DosOk) error = file.ReadLine(firstLine);
+        if (error != platform::DosOk) break;
     }
     BlankQuestion(QuestionBuffer);
 
     const int cut = QuestionBank.Truncate(position);
     result.error = error != platform::DosOk ? error : cut;
     return result;
+}
+
+ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress) {
+    if (mode == ImportMode::Append) return ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress);
+
+    ImportResult refused;
+    if (!HoldsACompleteQuestion(file, refused.error)) {
+        refused.noQuestion = refused.error == platform::DosOk;
+        return refused;
+    }
+    // The game keeps QUESTION.DAT open, so the bank itself stays where it is
+    // and the backup is a copy, on disk before the first question is replaced.
+    const std::string bank = platform::ResolveDosName(std::string(QuestionBankName));
+    refused.backupError = platform::MakeBackup(bank);
+    if (refused.backupError != platform::DosOk) return refused;
+
+    ImportResult result = ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress);
+    result.backupName = platform::BackupName(bank);
+    return result;
+}
+
+std::vector<std::string> ImportReport(const ImportResult& result) {
+    std::vector<std::string> lines;
+    if (result.withoutRightAnswer > 0) {
+        lines.push_back("Stored " + std::to_string(result.stored) + " questions; " +
+                        std::to_string(result.withoutRightAnswer) + " have no right answer 1 to 4.");
+        lines.push_back("The first of them is question " + std::to_string(result.firstWithoutRightAnswer) + ".");
+    }
+    if (result.leftOut > 0) {
+        lines.push_back("The question bank is full (" + std::to_string(MostQuestions) + " questions).");
+        lines.push_back(std::to_string(result.leftOut) + " questions of the file were left out.");
+    }
+    // After a failure the bank may have lost questions: the backup has them.
+    const bool worthTelling = !lines.empty() || result.error != platform::DosOk;
+    if (worthTelling && !result.backupName.empty()) {
+        lines.push_back("The previous bank is kept in " + result.backupName + ".");
+    }
+    return lines;
 }
 
 }  // namespace data

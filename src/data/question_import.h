@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "data/question_text.h"
 #include "platform/text_file.h"
@@ -13,8 +15,14 @@ namespace data {
 enum class ImportMode { Overwrite, Append };
 
 struct ImportResult {
-    int error = 0;             // the first failure's error number, 0 when all went well
-    std::int32_t stored = 0;   // questions written to the bank
+    int error = 0;                           // the first failure's error number, 0 when all went well
+    std::int32_t stored = 0;                 // questions written to the bank
+    std::int32_t withoutRightAnswer = 0;     // of them, those whose right answer is not 1 to 4
+    std::int32_t firstWithoutRightAnswer = 0;  // the question number of the first of those
+    std::int32_t leftOut = 0;                // questions of the file beyond the bank's limit
+    bool noQuestion = false;                 // refused: the file holds no complete question
+    int backupError = 0;                     // refused: the bank's backup could not be made
+    std::string backupName;                  // the bank's backup, when one was made
 };
 
 // Where the first imported question goes: question 1 when overwriting,
@@ -23,10 +31,23 @@ std::int32_t FirstImportPosition(ImportMode mode);
 
 // Reads every block of the open file into QuestionBank through
 // QuestionBuffer, the first at record position (at least 1), and cuts the
-// bank after the last block stored. Stops at the first read or write
-// failure; the block being handled then is not kept. Progress is reported
-// in bytes of the file after each block.
+// bank after the last block stored. Blocks beyond question MostQuestions are
+// counted, not stored. Stops at the first read or write failure; the block
+// being handled then is not kept. Progress is reported in bytes of the file
+// after each block.
 ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position,
                                    const ProgressReport& progress = {});
+
+// The import as the user asks for it. Overwrite first makes sure that the
+// file holds at least one complete question (all nine lines of its first
+// block) and keeps the bank in its backup (QUESTION.DAT~); when either
+// fails, the bank is not touched (noQuestion or backupError). Then as
+// ReadQuestionsIntoBank.
+ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress = {});
+
+// What the user is told after an import that stored questions without a
+// right answer, left questions out or failed after its backup: the lines
+// of the report, empty when there is nothing to say.
+std::vector<std::string> ImportReport(const ImportResult& result);
 
 }  // namespace data

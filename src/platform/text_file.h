@@ -24,6 +24,8 @@ public:
     int ReadLine(std::string& line);
     // No character left, or the next one is Ctrl-Z.
     bool AtEnd() const;
+    // Back to the first line, for a second pass over a file looked at first.
+    void Rewind() { position_ = 0; }
     int Close();
     // How far reading has come, in bytes of the file, for progress reports.
     std::int64_t BytesRead() const { return static_cast<std::int64_t>(position_); }

@@ -1,6 +1,7 @@
 #include "questions/import.h"
 
 #include <string>
+#include <vector>
 
 #include "console/field_editor.h"
 #include "console/frame.h"
@@ -39,9 +40,8 @@ constexpr ModeEntry ModeEntries[] = {
     {14, "C Cancel Read Operation", 'C', " Abort Operation and Return to the Edit Question File Menu"},
 };
 
-// Asks for the mode; leaves it in ImportModeChoice and returns the record
-// position the first imported question goes to.
-std::int32_t ChooseImportMode() {
+// Asks for the mode and leaves it in ImportModeChoice.
+void ChooseImportMode() {
     using namespace console;
     PushRegion(9, 9, 53, 16);
     DrawFrame(9, 9, 49, 15, NormalColors.Fore, NormalColors.Back);
@@ -73,11 +73,9 @@ std::int32_t ChooseImportMode() {
         }
     } while (LastKey != KeyEnter && !AbortFlag);
     PopRegion(9, 9, 53, 16);
-    return data::FirstImportPosition(ImportModeChoice == ModeOverwrite ? data::ImportMode::Overwrite
-                                                                       : data::ImportMode::Append);
 }
 
-void ReadTextFile(std::int32_t position) {
+void ReadTextFile(data::ImportMode mode) {
     using namespace console;
     platform::TextReader file;
     if (const int error = file.Open(TextFileName)) {
@@ -87,11 +85,23 @@ void ReadTextFile(std::int32_t position) {
         return;
     }
     ShowPrompt(" Reading " + TextFileName + ".  Please Wait...", BarColors.Fore, BarColors.Back);
-    const int error = data::ReadQuestionsIntoBank(file, position).error;
+    const data::ImportResult result = data::ImportQuestionFile(file, mode);
     file.Close();
-    if (error != platform::DosOk) {
-        ErrorBox(7, "Error #" + NumberText(error) + " occured during while reading in questions",
+    if (result.noQuestion) {
+        ErrorBox(10, "No question found in " + TextFileName + ".", "Bank NOT changed.");
+        return;
+    }
+    if (result.backupError != platform::DosOk) {
+        ErrorBox(7, "Error #" + NumberText(result.backupError) + " occured during while reading in questions",
+                 "Bank NOT changed.");
+        return;
+    }
+    if (result.error != platform::DosOk) {
+        ErrorBox(7, "Error #" + NumberText(result.error) + " occured during while reading in questions",
                  "Operation failed.");
+    }
+    if (const std::vector<std::string> report = data::ImportReport(result); !report.empty()) {
+        MessageBox(7, report);
     }
 }
 
@@ -99,8 +109,10 @@ void ReadTextFile(std::int32_t position) {
 
 void ImportQuestions() {
     using namespace console;
-    const std::int32_t position = ChooseImportMode();
+    ChooseImportMode();
     if (ImportModeChoice == ModeCancel) return;
+    const data::ImportMode mode = ImportModeChoice == ModeOverwrite ? data::ImportMode::Overwrite
+                                                                    : data::ImportMode::Append;
 
     PushRegion(1, 3, 80, 6);
     DrawFrame(1, 3, 79, 5, NormalColors.Fore, NormalColors.Back);
@@ -109,7 +121,7 @@ void ImportQuestions() {
     GotoXY(3, 4);
     Write("Enter name of text file: ");
     EditText(TextFileName, 51);
-    if (!TextFileName.empty()) ReadTextFile(position);
+    if (!TextFileName.empty()) ReadTextFile(mode);
     PopRegion(1, 3, 80, 6);
 }
 

@@ -283,16 +283,24 @@ TEST_F(ImportScreenTest, ExportedFileReadBackEqualsTheBank) {
 
 TEST_F(ImportScreenTest, ReadFailureShowsTheBoxAndCutsTheBank) {
     OpenBank(Samples(4));
+    const std::string bank = ReadFile("QUESTION.DAT");
     WriteFile("q.txt", Block("1", "\r\n") + Block("2", "\r\n"));
     script.Key('o')
         .Keys("q.txt")
-        // Open, the look at the bank's size, then block 1 (9 lines and a
-        // write), its separator, the first line of block 2 and into it.
-        .Check([] { platform::FailFileOperation(16, platform::DosShortRead); })
+        // Open, the look at the first question (8 lines), the backup (4),
+        // the look at the bank's size, then block 1 (9 lines and a write),
+        // its separator, the first line of block 2 and into it.
+        .Check([] { platform::FailFileOperation(28, platform::DosShortRead); })
         .Key(KeyEnter)
         .Check([&] {
             EXPECT_TRUE(RowHolds(8, "Error #100 occured during while reading in questions")) << Row(8);
             EXPECT_TRUE(RowHolds(9, "Operation failed.")) << Row(9);
+        })
+        .Key(KeyEnter)
+        // The questions cut off are in the backup.
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(8, "The previous bank is kept in QUESTION.DAT~.")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, " Press ENTER to Continue ")) << Row(9);
         })
         .Key(KeyEnter);
     Run(questions::ImportQuestions);
@@ -300,6 +308,116 @@ TEST_F(ImportScreenTest, ReadFailureShowsTheBoxAndCutsTheBank) {
     const std::vector<QuestionRecord> records = BankRecords();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].QuestionLine1.Value(), "Question 1");
+    EXPECT_TRUE(ReadFile("QUESTION.DAT~") == bank);
+}
+
+}  // namespace
+
+namespace {
+
+std::string BlockWithRightAnswer(const std::string& tag, const std::string& right) {
+    std::string text;
+    for (const std::string& line : {"Question " + tag, std::string(), std::string("A"), std::string("B"),
+                                    std::string("C"), std::string("D"), right, std::string("0"), std::string("0"),
+                                    std::string()}) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+class ImportSafetyScreenTest : public ImportScreenTest {
+protected:
+    void TearDown() override {
+        platform::FailFileOperation(0, 0);
+        ImportScreenTest::TearDown();
+    }
+
+    // The box's lines from row 8 on, each centred, then the Enter bar.
+    void ExpectBox(const std::vector<std::string>& lines, int firstRow) {
+        script.Check([this, lines, firstRow] {
+            EXPECT_EQ(AttributeAt(3, firstRow - 1), 0x4F);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const int row = firstRow + static_cast<int>(i);
+                EXPECT_EQ(Text(static_cast<int>(40 - (lines[i].size() + 1) / 2), row,
+                               static_cast<int>(lines[i].size())),
+                          lines[i])
+                    << Row(row);
+            }
+            const int enterRow = firstRow + static_cast<int>(lines.size());
+            EXPECT_EQ(Text(26, enterRow, 25), " Press ENTER to Continue ") << Row(enterRow);
+            EXPECT_EQ(Row(enterRow + 1).substr(2, 3), "\xC8\xCD\xCD");
+        });
+        script.Key(KeyEnter);
+    }
+};
+
+TEST_F(ImportSafetyScreenTest, OverwriteWithAFileWithoutAQuestionIsRefused) {
+    OpenBank(Samples(20));
+    const std::string bank = ReadFile("QUESTION.DAT");
+    WriteFile("notes.txt", "Just one line of notes.\r\n");
+    const platform::CellArray before = platform::Cells();
+    script.Key('o').Keys("notes.txt").Key(KeyEnter);
+    ExpectBox({"No question found in notes.txt.", "Bank NOT changed."}, 11);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    ExpectRowsEqual(before, 1, 24);
+    EXPECT_TRUE(ReadFile("QUESTION.DAT") == bank);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "notes.txt"}));
+}
+
+TEST_F(ImportSafetyScreenTest, TheReportBoxSaysWhatTheImportTook) {
+    OpenBank(Samples(20));
+    const std::string bank = ReadFile("QUESTION.DAT");
+    WriteFile("q.txt", BlockWithRightAnswer("1", "3") + BlockWithRightAnswer("2", "3") +
+                           BlockWithRightAnswer("3", "9") + BlockWithRightAnswer("4", "") +
+                           BlockWithRightAnswer("5", "1\t"));
+    const platform::CellArray before = platform::Cells();
+    script.Key('o').Keys("q.txt").Key(KeyEnter);
+    ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 3.",
+               "The previous bank is kept in QUESTION.DAT~."},
+              8);
+    // Appended after those five, the first odd one is question 8.
+    script.Key('a').Keys("").Key(KeyEnter);
+    ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 8."}, 8);
+    Run([] {
+        questions::ImportQuestions();
+        questions::ImportQuestions();
+    });
+    EXPECT_TRUE(script.ScriptDone());
+    ExpectRowsEqual(before, 1, 24);
+    EXPECT_TRUE(ReadFile("QUESTION.DAT~") == bank);
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 11u);
+    EXPECT_EQ(records[5].CorrectAnswer, 1);
+    EXPECT_EQ(records[8].CorrectAnswer, 9);
+}
+
+TEST_F(ImportSafetyScreenTest, ABackupThatFailsStopsTheOverwriteWithItsErrorBox) {
+    OpenBank(Samples(6));
+    const std::string bank = ReadFile("QUESTION.DAT");
+    WriteFile("q.txt", Block("1", "\r\n"));
+    // The open, the look at the first question (8 lines), the backup's look
+    // at the bank; then the backup's copy cannot be made.
+    script.Key('o').Keys("q.txt").Check([] { platform::FailFileOperation(11, platform::DosShortWrite); }).Key(KeyEnter);
+    ExpectBox({"Error #101 occured during while reading in questions", "Bank NOT changed."}, 8);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_TRUE(ReadFile("QUESTION.DAT") == bank);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "q.txt"}));
+}
+
+TEST_F(ImportSafetyScreenTest, AppendOntoAFullBankSaysSoAndAddsNothing) {
+    OpenBank({});
+    data::QuestionBank.Close();
+    std::filesystem::resize_file(directory / "QUESTION.DAT", 32768 * data::QuestionRecordSize);
+    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
+    WriteFile("q.txt", Block("1", "\r\n") + Block("2", "\r\n") + Block("3", "\r\n"));
+    script.Key('a').Keys("q.txt").Key(KeyEnter);
+    ExpectBox({"The question bank is full (32767 questions).", "3 questions of the file were left out."}, 8);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(BankBytes(), 32768 * static_cast<std::int64_t>(data::QuestionRecordSize));
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "q.txt"}));
 }
 
 }  // namespace

@@ -15,9 +15,17 @@ namespace {
 
 std::uint8_t LastSecond = 255;
 
-// Keys typed before the prompt appeared are dropped; a paste in progress is
-// kept for the field editor, which takes it as typed.
+// Keys that arrived while the program was busy (during a beep, file work or
+// a long redraw) were typed at a screen the user had not seen yet, such as a
+// Yes typed before its confirmation box appeared, so they are dropped. Keys
+// that arrived while the program was attentive are typed at this prompt, the
+// way a burst arrives over a remote link: all of them, in order. A paste in
+// progress is kept for the field editor, which takes it as typed.
 void DiscardTypeAhead() {
+    if (!platform::BusySinceLastKey()) {
+        return;
+    }
+    platform::TakeArrivedInput();
     while (platform::KeyPressed() && !(AcceptPaste && platform::NextKeyIsPasted())) {
         platform::ReadKey();
     }

@@ -12,9 +12,22 @@ Backend* installed = nullptr;
 
 }  // namespace
 
-void Backend::PushCharacter(std::uint8_t code, bool pasted) { KeyBuffer.push_back(KeyCode{code, pasted}); }
+void Backend::IdleWait() {
+    WaitForInput();
+    MarkAttentive();
+}
+
+// Dropped, never wrapped: the keys that did fit stay in the order typed.
+void Backend::PushCharacter(std::uint8_t code, bool pasted) {
+    if (KeyBuffer.size() < KeyBufferCodes) {
+        KeyBuffer.push_back(KeyCode{code, pasted});
+    }
+}
 
 void Backend::PushExtended(std::uint8_t scanCode) {
+    if (KeyBuffer.size() + 2 > KeyBufferCodes) {
+        return;
+    }
     KeyBuffer.push_back(KeyCode{0, false});
     KeyBuffer.push_back(KeyCode{scanCode, false});
     if (scanCode == ScanIns) {

@@ -3,6 +3,7 @@
 // backend is the program's; the virtual backend drives tests and benchmarks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
@@ -28,23 +29,43 @@ public:
     // Blocks until input arrives or the clock second may have changed (bounded).
     // This is where the program shows the screen and where a request to end
     // the program (signal, lost terminal) is acted on.
-    virtual void IdleWait() = 0;
+    void IdleWait();
     virtual TimeOfDay Now() = 0;
     virtual void Tone(int hertz) = 0;
     virtual void Silence() = 0;
     virtual void Delay(int milliseconds) = 0;
     // Long work asks for the screen to be shown; the backend caps the rate.
     virtual void RequestFrame() = 0;
+    // A steady count of milliseconds, for measuring how long the program was busy.
+    virtual std::int64_t Milliseconds() = 0;
+    // Decodes into the key buffer, without waiting, the input that has
+    // already arrived but was not read yet.
+    virtual void TakeArrivedInput() = 0;
+
+    // The program took a key or came back from waiting for one: it was
+    // attentive, so keys arriving now are typed at what it shows.
+    void MarkAttentive() { lastAttentive_ = Milliseconds(); }
+    std::int64_t MillisecondsSinceAttentive() { return Milliseconds() - lastAttentive_; }
 
     // Filled by the backend, taken by the keyboard services.
     std::deque<KeyCode> KeyBuffer;
     bool InsertToggle = false;
 
 protected:
-    // Appends a PC key: a character code, or 0 and the scan code of an extended key.
+    virtual void WaitForInput() = 0;
+
+    // Appends a PC key: a character code, or 0 and the scan code of an extended
+    // key. A key that finds the buffer full is dropped whole.
     void PushCharacter(std::uint8_t code, bool pasted = false);
     void PushExtended(std::uint8_t scanCode);
+
+private:
+    std::int64_t lastAttentive_ = 0;
 };
+
+// The keyboard buffer's room in codes: 256 keys even when each is an extended
+// key of two codes.
+constexpr std::size_t KeyBufferCodes = 512;
 
 void InstallBackend(Backend* backend);
 Backend& CurrentBackend();

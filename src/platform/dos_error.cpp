@@ -1,6 +1,7 @@
 #include "platform/dos_error.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace platform {
 
@@ -38,6 +39,7 @@ int faultError = 0;
 FaultKind faultKind = FaultKind::Refused;
 bool faultPersists = false;  // a FromThenOn fault has come due
 long operationCount = 0;
+std::function<void()> fileOperationWatcher;
 
 }  // namespace
 
@@ -60,6 +62,7 @@ void InjectFileFault(int k, int dosError, FaultKind kind) {
 
 int InjectedFault(std::size_t& bytes) {
     ++operationCount;
+    if (fileOperationWatcher) fileOperationWatcher();
     if (faultPersists) return faultError;
     if (faultCountdown == 0) return DosOk;
     if (--faultCountdown != 0) return DosOk;
@@ -67,6 +70,8 @@ int InjectedFault(std::size_t& bytes) {
     if (faultKind == FaultKind::Short) bytes /= 2;
     return faultError;
 }
+
+void WatchFileOperations(std::function<void()> watcher) { fileOperationWatcher = std::move(watcher); }
 
 int InjectedFault() {
     std::size_t none = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace platform {
 
@@ -27,6 +28,10 @@ enum class FaultKind {
     FromThenOn,  // the k-th operation and every one after it fail
 };
 void InjectFileFault(int k, int dosError, FaultKind kind);
+
+// Test hook: called on every file operation, so that a virtual clock can let
+// file work take time. An empty function clears it.
+void WatchFileOperations(std::function<void()> watcher);
 
 // Called by every file operation; returns the injected error for this one, or 0.
 int InjectedFault();

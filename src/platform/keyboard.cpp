@@ -13,6 +13,7 @@ std::uint8_t ReadKey() {
     }
     const std::uint8_t code = backend.KeyBuffer.front().Code;
     backend.KeyBuffer.pop_front();
+    backend.MarkAttentive();
     return code;
 }
 
@@ -22,5 +23,9 @@ bool NextKeyIsPasted() {
 }
 
 bool InsertToggleOn() { return CurrentBackend().InsertToggle; }
+
+bool BusySinceLastKey() { return CurrentBackend().MillisecondsSinceAttentive() > BusyLimitMilliseconds; }
+
+void TakeArrivedInput() { CurrentBackend().TakeArrivedInput(); }
 
 }  // namespace platform

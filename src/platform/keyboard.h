@@ -32,4 +32,11 @@ std::uint8_t ReadKey();
 bool NextKeyIsPasted();
 bool InsertToggleOn();
 
+// The program has been busy (a beep, file work, a long redraw) for more than
+// this since it last took a key or came back from waiting for one.
+constexpr int BusyLimitMilliseconds = 50;
+bool BusySinceLastKey();
+// Puts the input that has already arrived into the key buffer, without waiting.
+void TakeArrivedInput();
+
 }  // namespace platform

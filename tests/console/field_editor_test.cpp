@@ -520,12 +520,39 @@ TEST_F(FieldEditorTest, PastedControlCodesAreIgnored) {
     EXPECT_EQ(value, "123") << "a numeric field filters pasted letters too";
 }
 
-TEST_F(FieldEditorTest, TypedAheadKeysAreStillDiscarded) {
+TEST_F(FieldEditorTest, KeysArrivingTogetherAreAllTyped) {
     std::string value = "Smith";
     script.TypeAhead("Jones");
     Type("{Enter}");
     Run([&] { EditField(value, 'S', TenSlots); });
-    EXPECT_EQ(value, "J");
+    EXPECT_EQ(value, "Jones");
+}
+
+TEST_F(FieldEditorTest, ABurstIsTypedWholeIntoTextAndNumericFields) {
+    struct Case {
+        const char* name;
+        char kind;
+        std::string burst;  // an Enter in it ends the field
+        std::string expected;
+        std::string leftWaiting;
+    };
+    const Case cases[] = {
+        {"text", 'S', "What is it\r", "What is it", ""},
+        {"numeric, letters filtered", 'N', "12x34\r", "1234", ""},
+        {"keys after the Enter", 'S', "ab\rcd", "ab", "cd"},
+        {"more than the field holds", 'S', std::string(40, 'x') + "\r", std::string(10, 'x'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script = platform::VirtualBackend{};
+        std::string value = "Smith";
+        script.TypeAhead(c.burst);
+        Run([&] { EditFieldUntilDone(value, c.kind, TenSlots); });
+        EXPECT_EQ(value, c.expected);
+        std::string waiting;
+        while (platform::KeyPressed()) waiting.push_back(static_cast<char>(platform::ReadKey()));
+        EXPECT_EQ(waiting, c.leftWaiting) << "they wait for the next prompt";
+    }
 }
 
 }  // namespace

@@ -29,12 +29,76 @@ TEST_F(KeyReaderTest, ExtendedKeysArriveAsScanCodes) {
     });
 }
 
-TEST_F(KeyReaderTest, CtrlAIsSwallowedAndTypeAheadIsDiscarded) {
+TEST_F(KeyReaderTest, CtrlAIsSwallowedAndTheKeysOfOneArrivalAllArrive) {
     script.Key(NoKey).Key('x').TypeAhead("yz").Key('q');
     Run([] {
         EXPECT_EQ(ReadKeyIdle(), 'x');
-        EXPECT_EQ(ReadKeyIdle(), 'y') << "the keys of one arrival reach the waiting prompt";
-        EXPECT_EQ(ReadKeyIdle(), 'q') << "the rest was typed ahead of this prompt";
+        EXPECT_EQ(ReadKeyIdle(), 'y');
+        EXPECT_EQ(ReadKeyIdle(), 'z') << "a burst is typed whole at an attentive program";
+        EXPECT_EQ(ReadKeyIdle(), 'q');
+    });
+}
+
+// Between two prompts the program is busy for a while (a beep, file work);
+// keys arrive during that spell or before it, already read or not yet.
+TEST_F(KeyReaderTest, KeysWaitingWhenAPromptStartsAreKeptOnlyAfterAShortBusySpell) {
+    struct Case {
+        const char* name;
+        int busyMilliseconds;
+        bool waitingKeysKept;
+    };
+    const Case cases[] = {
+        {"not busy", 0, true},
+        {"busy 50 ms", 50, true},
+        {"busy 51 ms", 51, false},
+        {"busy during a beep", 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script = platform::VirtualBackend{};
+        // "bc" comes with "a" and is read with it; "d" arrives during the
+        // busy spell and is not read yet when the next prompt starts.
+        script.TypeAhead("abc").KeysAfter(c.busyMilliseconds / 2, "d").Key('e');
+        std::string delivered;
+        Run([&] {
+            delivered.push_back(static_cast<char>(ReadKeyIdle()));
+            platform::Delay(c.busyMilliseconds);
+            for (char key = 0; key != 'e';) {
+                key = static_cast<char>(ReadKeyIdle());
+                delivered.push_back(key);
+            }
+        });
+        EXPECT_EQ(delivered, c.waitingKeysKept ? "abcde" : "ae");
+    }
+}
+
+TEST_F(KeyReaderTest, KeysArrivingAfterTheBusySpellReachTheWaitingPrompt) {
+    script.Key('a').KeysAfter(200, "b");
+    Run([] {
+        EXPECT_EQ(ReadKeyIdle(), 'a');
+        platform::Delay(150);
+        EXPECT_EQ(ReadKeyIdle(), 'b') << "typed 50 ms after the prompt started";
+    });
+}
+
+TEST_F(KeyReaderTest, WaitingForKeysIsNotBeingBusy) {
+    // A prompt that waited a long second and then took no key leaves the next
+    // prompt attentive: its wait ended just now.
+    script.Key('a').Seconds(1).Check([] {}).TypeAhead("bc");
+    Run([] {
+        EXPECT_EQ(ReadKeyIdle(), 'a');
+        EXPECT_EQ(ReadKeyIdle(), 'b');
+        EXPECT_EQ(ReadKeyIdle(), 'c');
+    });
+}
+
+TEST_F(KeyReaderTest, ABusySpellDropsAnExtendedKeyWhole) {
+    script.Key('a').ExtendedAfter(10, ScanDown).Key('b');
+    Run([] {
+        EXPECT_EQ(ReadKeyIdle(), 'a');
+        platform::Delay(100);
+        EXPECT_EQ(ReadKeyIdle(), 'b');
+        EXPECT_FALSE(ExtendedKey) << "no scan code is left over to pass for a letter";
     });
 }
 

@@ -28,6 +28,8 @@ e2e_start "$dir"
 second_status=$E2E_STATUS_FILE
 trap cleanup EXIT
 e2e_wait_for "QUESTION.DAT is in use by another SparkEd." || exit 1
+# The box's lines show during its beep, when a key is still dropped.
+e2e_wait_for "Press ENTER to Continue" || exit 1
 e2e_expect_cells 12 28 "SparkEd cannot continue."
 e2e_keys Enter
 code=$(e2e_wait_exit 5) || e2e_fail "the second sparked did not end"

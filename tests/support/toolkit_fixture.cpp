@@ -35,6 +35,7 @@ void ToolkitTest::SetUp() {
 void ToolkitTest::TearDown() {
     ExpectScriptUsedUp("when the test ended");
     platform::FailFileOperation(0, 0);
+    platform::WatchFileOperations({});
     platform::InstallBackend(nullptr);
     std::filesystem::current_path(previousDirectory_);
     std::error_code ignored;

@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 constexpr auto FrameInterval = 33ms;
 constexpr auto OneBellPer = 200ms;
 constexpr int LongestIdleWaitMilliseconds = 100;
+constexpr int MostReadsAtOnce = 16;
 
 constexpr std::string_view BracketedPasteOn = "\033[?2004h";
 constexpr std::string_view BracketedPasteOff = "\033[?2004l";
@@ -143,7 +144,7 @@ void TerminalBackend::ThrowIfEndRequested() const {
     }
 }
 
-void TerminalBackend::IdleWait() {
+void TerminalBackend::WaitForInput() {
     ThrowIfEndRequested();
     Present();
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakePipeReadEnd(), POLLIN, 0}};
@@ -165,6 +166,25 @@ void TerminalBackend::IdleWait() {
     input_.EndQuietPaste();
     PushDecodedKeys();
     ThrowIfEndRequested();
+}
+
+std::int64_t TerminalBackend::Milliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+void TerminalBackend::TakeArrivedInput() {
+    if (!started_) {
+        return;
+    }
+    // Bounded, so that a terminal that never stops sending cannot hold the program here.
+    for (int reads = 0; reads < MostReadsAtOnce && !input_.Gone(); ++reads) {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        if (poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            break;
+        }
+        input_.ReadAvailable();
+    }
+    PushDecodedKeys();
 }
 
 int TerminalBackend::WaitTimeoutMilliseconds() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "platform/backend.h"
@@ -30,12 +31,16 @@ public:
     // than stand-ins; set by Start and kept after Shutdown.
     bool Unicode() const { return unicode_; }
 
-    void IdleWait() override;
     TimeOfDay Now() override;
     void Tone(int hertz) override;
     void Silence() override;
     void Delay(int milliseconds) override;
     void RequestFrame() override;
+    std::int64_t Milliseconds() override;
+    void TakeArrivedInput() override;
+
+protected:
+    void WaitForInput() override;
 
 private:
     using Clock = std::chrono::steady_clock;

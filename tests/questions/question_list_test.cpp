@@ -186,6 +186,12 @@ TEST_F(QuestionListTest, ScrollsByLineAndByPage) {
         {"Down on row 16 with 16 questions", 16, {ScanEnd, ScanDown}, 1, 16},
         {"Down on row 16 with 17 questions", 17, {ScanEnd, ScanDown}, 2, 16},
         {"Down on row 16 with 5 questions", 5, {ScanEnd, ScanDown}, 1, 16},
+        {"PgDn with 15 questions", 15, {ScanPgDn}, 1, 1},
+        {"PgDn with 16 questions", 16, {ScanPgDn}, 1, 1},
+        {"PgDn with 17 questions", 17, {ScanPgDn}, 2, 1},
+        {"Down on row 16 of the last page with 17 questions", 17, {ScanPgDn, ScanEnd, ScanDown}, 2, 16},
+        {"Up on row 1 of the last page with 17 questions", 17, {ScanPgDn, ScanUp}, 1, 1},
+        {"PgUp from the last page with 17 questions", 17, {ScanPgDn, ScanPgUp}, 1, 1},
     };
     for (const MoveCase& move : cases) {
         SCOPED_TRACE(move.name);
@@ -223,6 +229,24 @@ TEST_F(QuestionListTest, InsertAppendsAtTheEndAndShowsTheLastPage) {
     EXPECT_EQ(RecordInFile(41).QuestionNumber, 41);
     EXPECT_EQ(RecordInFile(41).QuestionLine1.Value(), "New one");
     EXPECT_EQ(RecordInFile(40), SampleQuestion(40));
+}
+
+TEST_F(QuestionListTest, InsertOnBanksAroundAPageShowsTheLastPage) {
+    const struct {
+        std::int32_t questions;
+        std::int32_t first;
+        int bar;
+    } cases[] = {{14, 1, 15}, {15, 1, 16}, {16, 2, 16}};
+    for (const auto& insert : cases) {
+        SCOPED_TRACE(std::to_string(insert.questions) + " questions");
+        OpenSampleBank(insert.questions);
+        script.Key('i').Key(KeyEsc);  // left without saving: the new question stays, blank
+        ExpectPage(insert.first, insert.bar);
+        script.Key(KeyEsc);
+        RunList();
+        EXPECT_EQ(RecordsInFile(), insert.questions + 2);
+        data::QuestionBank.Close();
+    }
 }
 
 TEST_F(QuestionListTest, TheInsKeyInsertsAndIsNotTakenForShuffleOrPageUp) {
@@ -326,6 +350,7 @@ struct GoToCase {
     std::int32_t first;
     int bar;
     std::int32_t position = -1;
+    std::int32_t questions = 40;
 };
 
 TEST_F(QuestionListTest, GoToPutsTheNumberOnTheLastRowOrOnItsOwnRow) {
@@ -342,10 +367,14 @@ TEST_F(QuestionListTest, GoToPutsTheNumberOnTheLastRowOrOnItsOwnRow) {
         {"Esc on question 30", {ScanPgDn, ScanDown, ScanDown, ScanDown, ScanDown, ScanDown, ScanDown, ScanDown,
                                  ScanDown, ScanDown, ScanDown, ScanDown, ScanDown, ScanDown}, {""}, 15, 16},
         {"0", {}, {"0"}, 1, 1, 0},
+        {"16 of 15 is asked again", {}, {"16", "15"}, 1, 15, -1, 15},
+        {"16 of 16", {}, {"16"}, 1, 16, -1, 16},
+        {"17 of 16 is asked again", {}, {"17", "16"}, 1, 16, -1, 16},
+        {"17 of 17", {}, {"17"}, 2, 16, -1, 17},
     };
     for (const GoToCase& goTo : cases) {
         SCOPED_TRACE(goTo.name);
-        OpenSampleBank(40);
+        OpenSampleBank(goTo.questions);
         for (const std::uint8_t scanCode : goTo.scanCodesBefore) script.Extended(scanCode);
         script.Key('G');
         for (std::size_t i = 0; i < goTo.typed.size(); ++i) {
@@ -381,7 +410,8 @@ TEST_F(QuestionListTest, GoToLeftEmptyOnABlankRowGoesToTheLastQuestion) {
     RunList();
 }
 
-std::vector<data::QuestionRecord> FindBank() {
+// Questions "Plain 1" .. "Plain <count>" (up to 40), some with other texts to find.
+std::vector<data::QuestionRecord> FindBank(std::int32_t count = 40) {
     std::vector<data::QuestionRecord> questions;
     for (std::int32_t n = 1; n <= 40; ++n) {
         data::QuestionRecord question;
@@ -394,6 +424,7 @@ std::vector<data::QuestionRecord> FindBank() {
     questions[6].Answers[2].Set("ICE");
     questions[19].QuestionLine2.Set("came 2ND");
     questions[37].Answers[3].Set("zebra crossing");
+    questions.resize(static_cast<std::size_t>(count));
     return questions;
 }
 
@@ -403,6 +434,7 @@ struct FindCase {
     const char* typed;
     std::int32_t first;
     int bar;
+    std::int32_t questions = 40;
 };
 
 TEST_F(QuestionListTest, FindShowsTheFirstMatchFromTheBarOn) {
@@ -414,10 +446,19 @@ TEST_F(QuestionListTest, FindShowsTheFirstMatchFromTheBarOn) {
         {"question 38 keeps the last page full", {}, "zebra", 25, 14},
         {"found nowhere: the last question", {}, "Nothing like it", 25, 16},
         {"found nowhere from the bar on", {ScanPgDn, ScanPgDn}, "ice", 25, 16},
+        // Below a full page the page stays where the match put it.
+        {"the last of 15 on row 8", {}, "plain 15", 8, 8, 15},
+        {"found nowhere in 15", {}, "Nothing like it", 8, 8, 15},
+        {"question 9 of 15", {}, "plain 9", 2, 8, 15},
+        {"the last of 16 on row 16", {}, "plain 16", 1, 16, 16},
+        {"question 9 of 16", {}, "plain 9", 1, 9, 16},
+        {"the last of 17 on row 16", {}, "plain 17", 2, 16, 17},
+        {"question 10 of 17", {}, "plain 10", 2, 9, 17},
+        {"question 9 of 17", {}, "plain 9", 2, 8, 17},
     };
     for (const FindCase& find : cases) {
         SCOPED_TRACE(find.name);
-        OpenBank(FindBank());
+        OpenBank(FindBank(find.questions));
         questions::SearchText.clear();
         for (const std::uint8_t scanCode : find.scanCodesBefore) script.Extended(scanCode);
         script.Key('f');

@@ -42,6 +42,8 @@ TEST(DosErrorTest, ErrnoTableGivesTheNumbersCallersTellApart) {
         {0, DosOk},
         {ENOENT, DosFileNotFound},
         {ENOTDIR, DosPathNotFound},
+        {ENAMETOOLONG, DosPathNotFound},
+        {ELOOP, DosPathNotFound},
         {EMFILE, DosTooManyOpenFiles},
         {ENFILE, DosTooManyOpenFiles},
         {EACCES, DosAccessDenied},
@@ -52,6 +54,7 @@ TEST(DosErrorTest, ErrnoTableGivesTheNumbersCallersTellApart) {
         {ENOSPC, DosShortWrite},
         {EDQUOT, DosShortWrite},
         {EFBIG, DosShortWrite},
+        {EBADF, 6},  // invalid handle
         {EIO, DosAccessDenied},
     };
     for (const auto& c : cases) EXPECT_EQ(DosErrorFromErrno(c.error), c.expected) << "errno " << c.error;
@@ -116,6 +119,9 @@ TEST_F(DosFileTest, EveryOperationConsultsTheFaultHookAndLeavesTheFileAlone) {
 TEST_F(DosFileTest, OpenErrorsAreDosNumbers) {
     dir.Write("plain.dat", "x");
     std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_symlink("loop-b", dir / "loop-a");
+    std::filesystem::create_symlink("loop-a", dir / "loop-b");
+    const std::string tooLong = dir / std::string(300, 'n');
     using Opener = int (DosFile::*)(const std::string&);
     const struct {
         const char* opener;
@@ -132,12 +138,33 @@ TEST_F(DosFileTest, OpenErrorsAreDosNumbers) {
         {"read/write, a directory", &DosFile::OpenReadWrite, dir / "sub", DosAccessDenied},
         {"read-only, a directory", &DosFile::OpenReadOnly, dir / "sub", DosAccessDenied},
         {"create, a directory", &DosFile::Create, dir / "sub", DosAccessDenied},
+        {"read/write, a name too long", &DosFile::OpenReadWrite, tooLong, DosPathNotFound},
+        {"read-only, a name too long", &DosFile::OpenReadOnly, tooLong, DosPathNotFound},
+        {"create, a name too long", &DosFile::Create, tooLong, DosPathNotFound},
+        {"read/write, a loop of links", &DosFile::OpenReadWrite, dir / "loop-a", DosPathNotFound},
+        {"read-only, a loop of links", &DosFile::OpenReadOnly, dir / "loop-a", DosPathNotFound},
+        {"create, a loop of links", &DosFile::Create, dir / "loop-a", DosPathNotFound},
     };
     for (const auto& c : cases) {
         DosFile file;
         EXPECT_EQ((file.*c.open)(c.path), c.expected) << c.opener;
         EXPECT_FALSE(file.IsOpen()) << c.opener;
     }
+}
+
+TEST_F(DosFileTest, OpeningPastTheLimitOfOpenFilesIsTooManyOpenFiles) {
+    dir.Write("f.dat", "abc");
+    const int result = testing_support::RunInChild([&] {
+        // No descriptor is left for the open: the lowest free one is the limit.
+        const int next = ::open("/dev/null", O_RDONLY);
+        if (next < 0) return 201;
+        const rlimit limit{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+        ::close(next);
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 200;
+        return DosFile().OpenReadWrite(dir / "f.dat");
+    });
+    EXPECT_EQ(result, DosTooManyOpenFiles);
+    EXPECT_EQ(dir.Read("f.dat"), "abc");
 }
 
 TEST_F(DosFileTest, ReadOnlyFileRefusesReadWriteButOpensForReadingForAnUnprivilegedUser) {
@@ -246,14 +273,16 @@ TEST_F(DosFileTest, WriteToAFullDiskIsAShortWriteAndLeavesNoPartOfIt) {
     EXPECT_EQ(dir.Read("f.dat"), "0123");
 }
 
-TEST_F(DosFileTest, OperationsOnAClosedFileFail) {
+TEST_F(DosFileTest, OperationsOnAClosedFileFailWithAnInvalidHandle) {
+    constexpr int DosInvalidHandle = 6;
     DosFile file;
     std::int64_t size = 0;
     std::vector<std::uint8_t> data(1);
-    EXPECT_NE(file.Size(size), DosOk);
-    EXPECT_NE(file.ReadAt(0, data), DosOk);
-    EXPECT_NE(file.WriteAt(0, data), DosOk);
-    EXPECT_NE(file.Close(), DosOk);
+    EXPECT_EQ(file.Size(size), DosInvalidHandle);
+    EXPECT_EQ(file.ReadAt(0, data), DosInvalidHandle);
+    EXPECT_EQ(file.WriteAt(0, data), DosInvalidHandle);
+    EXPECT_EQ(file.Truncate(0), DosInvalidHandle);
+    EXPECT_EQ(file.Close(), DosInvalidHandle);
 }
 
 TEST_F(DosFileTest, MovedFileKeepsItsDescriptor) {

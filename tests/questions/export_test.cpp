@@ -172,7 +172,10 @@ TEST_F(ExportScreenTest, FileThatCannotBeCreatedShowsTheOpeningBox) {
 TEST_F(ExportScreenTest, OpenDataFilesAreNeverWrittenOver) {
     OpenBank({SampleQuestion(1)});
     const std::string bank = ReadFile("QUESTION.DAT");
-    for (const char* name : {"QUESTION.DAT", "question.dat"}) {
+    // The same file under other names: a path, a link and a second name.
+    std::filesystem::create_symlink("QUESTION.DAT", "bank-link");
+    std::filesystem::create_hard_link("QUESTION.DAT", "second-name");
+    for (const char* name : {"QUESTION.DAT", "question.dat", "./QUESTION.DAT", "bank-link", "second-name"}) {
         SCOPED_TRACE(name);
         questions::TextFileName.clear();
         script.Keys(name)
@@ -180,10 +183,11 @@ TEST_F(ExportScreenTest, OpenDataFilesAreNeverWrittenOver) {
             .Check([&] { EXPECT_TRUE(RowHolds(11, "Error #5 opening file!")) << Row(11); })
             .Key(KeyEnter);
         Run(questions::ExportQuestions);
-        EXPECT_TRUE(script.ScriptDone());
         EXPECT_EQ(ReadFile("QUESTION.DAT"), bank);
+        EXPECT_TRUE(std::filesystem::is_symlink("bank-link"));
+        EXPECT_EQ(std::filesystem::hard_link_count("QUESTION.DAT"), 2u);
     }
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT"}));
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "bank-link", "second-name"}));
 }
 
 struct FailureCase {

@@ -4,6 +4,7 @@
 
 #include "data/record_merge.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 
 namespace data {
 
@@ -45,6 +46,23 @@ int MergeWithPlayerInFile(std::int32_t position, const PlayerRecord& opened, Pla
 
 std::int32_t QuestionCount() { return std::max(0, QuestionBank.RecordCount() - 1); }
 
-bool IsDataFile(const std::string& name) { return QuestionBank.IsFile(name) || PlayerFile.IsFile(name); }
+bool IsDataFile(const std::string& name) {
+    return QuestionBank.IsFile(name) || PlayerFile.IsFile(name) || platform::SameFile(name, std::string(QuestionBankName)) ||
+           platform::SameFile(name, std::string(PlayerFileName));
+}
+
+int OpenOrCreate(RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord) {
+    const int error = file.Open(name);
+    if (error != platform::DosFileNotFound) return error;
+    // Created empty, given its placeholder record 0 and then opened as an
+    // existing file would be.
+    if (const int created = file.Create(name)) return created;
+    if (const int written = file.Write(0, blankRecord)) {
+        file.Close();
+        return written;
+    }
+    if (const int closed = file.Close()) return closed;
+    return file.Open(name);
+}
 
 }  // namespace data

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@ constexpr std::int32_t MostPlayers = 32767;
 
 // The bank's name in the program's directory.
 constexpr std::string_view QuestionBankName = "QUESTION.DAT";
+constexpr std::string_view PlayerFileName = "PLAYERS.DAT";
 
 inline RecordFile QuestionBank{QuestionRecordSize};
 inline RecordFile PlayerFile{PlayerRecordSize};
@@ -37,8 +39,14 @@ int WritePlayer(std::int32_t position, const PlayerRecord& record);
 int MergeWithQuestionInFile(std::int32_t position, const QuestionRecord& opened, QuestionRecord& edited);
 int MergeWithPlayerInFile(std::int32_t position, const PlayerRecord& opened, PlayerRecord& edited);
 
-// The name is that of one of the two open data files.
+// The name is that of one of the two open data files, or of a data file of
+// the working directory that is not open now.
 bool IsDataFile(const std::string& name);
+
+// Opens an existing file unchanged, whatever its length, or (when it does
+// not exist) creates it holding only blankRecord and opens that. The first
+// error number, or 0.
+int OpenOrCreate(RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord);
 
 // Number of questions: records minus 1, never below 0.
 std::int32_t QuestionCount();

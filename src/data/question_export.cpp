@@ -27,8 +27,9 @@ int QuestionFileExport::Create(const std::string& name) {
     return file_.Create(name);
 }
 
-int QuestionFileExport::WriteBank(const ProgressReport& progress) {
-    const int error = WriteAllQuestions([this](const std::string& line) { return file_.WriteLine(line); }, progress);
+int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
+    const LineSink sink = EncodedSink([this](const std::string& line) { return file_.WriteLine(line); }, encoding);
+    const int error = WriteAllQuestions(sink, progress);
     if (error != platform::DosOk) {
         file_.Abandon();
         return error;

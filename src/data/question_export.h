@@ -27,7 +27,7 @@ public:
     bool Replacing() const { return replacing_; }
     // Writes the bank and puts the file in place; on failure the old file is
     // kept. The first error number, or 0.
-    int WriteBank(const ProgressReport& progress = {});
+    int WriteBank(platform::TextEncoding encoding, const ProgressReport& progress = {});
 
 private:
     platform::TextWriter file_;

@@ -50,6 +50,19 @@ bool HoldsACompleteQuestion(platform::TextReader& file, int& error) {
 
 }  // namespace
 
+int RefuseUtf16(const platform::TextReader& file) {
+    return file.IsUtf16() ? platform::DosInvalidData : platform::DosOk;
+}
+
+int OpenQuestionFile(platform::TextReader& file, const std::string& name) {
+    if (const int error = file.Open(name)) return error;
+    if (const int error = RefuseUtf16(file)) {
+        file.Close();
+        return error;
+    }
+    return platform::DosOk;
+}
+
 std::int32_t FirstImportPosition(ImportMode mode) {
     return mode == ImportMode::Overwrite ? 1 : QuestionBank.RecordCount();
 }
@@ -65,6 +78,7 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
     position = std::max(position, 1);
 
     int error = platform::DosOk;
+    bool bankFailed = false;
     while (ReadNextBlock(file, error)) {
         // Past the limit the rest of the file is only counted, so the user
         // learns how much of it is missing.
@@ -75,7 +89,10 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
             // below starts at it.
             QuestionBuffer.QuestionNumber = static_cast<std::uint16_t>(position);
             error = WriteQuestion(position, QuestionBuffer);
-            if (error != platform::DosOk) break;
+            if (error != platform::DosOk) {
+                bankFailed = true;
+                break;
+            }
             NoteStored(result, position);
             ++position;
         }
@@ -88,16 +105,24 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
     BlankQuestion(QuestionBuffer);
 
     const int cut = QuestionBank.Truncate(position);
-    result.error = error != platform::DosOk ? error : cut;
+    if (error != platform::DosOk) {
+        result.error = error;
+        result.textFileFailed = !bankFailed;
+    } else {
+        result.error = cut;
+    }
     return result;
 }
 
-ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress) {
+namespace {
+
+ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress) {
     if (mode == ImportMode::Append) return ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress);
 
     ImportResult refused;
     if (!HoldsACompleteQuestion(file, refused.error)) {
         refused.noQuestion = refused.error == platform::DosOk;
+        refused.textFileFailed = refused.error != platform::DosOk;
         return refused;
     }
     // The game keeps QUESTION.DAT open, so the bank itself stays where it is
@@ -111,8 +136,22 @@ ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, con
     return result;
 }
 
+}  // namespace
+
+ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, platform::TextEncoding encoding,
+                                const ProgressReport& progress) {
+    const std::int64_t unmappable = file.Decode(encoding);
+    ImportResult result = ImportDecodedFile(file, mode, progress);
+    result.unmappable = unmappable;
+    return result;
+}
+
 std::vector<std::string> ImportReport(const ImportResult& result) {
     std::vector<std::string> lines;
+    if (result.unmappable > 0) {
+        lines.push_back(std::to_string(result.unmappable) + " characters of the file are not in code page 437");
+        lines.push_back("and were stored as \"?\".");
+    }
     if (result.withoutRightAnswer > 0) {
         lines.push_back("Stored " + std::to_string(result.stored) + " questions; " +
                         std::to_string(result.withoutRightAnswer) + " have no right answer 1 to 4.");

@@ -16,6 +16,7 @@ enum class ImportMode { Overwrite, Append };
 
 struct ImportResult {
     int error = 0;                           // the first failure's error number, 0 when all went well
+    bool textFileFailed = false;             // that failure was the text file's, not the bank's
     std::int32_t stored = 0;                 // questions written to the bank
     std::int32_t withoutRightAnswer = 0;     // of them, those whose right answer is not 1 to 4
     std::int32_t firstWithoutRightAnswer = 0;  // the question number of the first of those
@@ -23,7 +24,14 @@ struct ImportResult {
     bool noQuestion = false;                 // refused: the file holds no complete question
     int backupError = 0;                     // refused: the bank's backup could not be made
     std::string backupName;                  // the bank's backup, when one was made
+    std::int64_t unmappable = 0;             // characters of the file stored as "?"
 };
+
+// Opens the question text file; one in UTF-16, which no line of could be
+// read as text, is refused (13) with the bank untouched.
+int OpenQuestionFile(platform::TextReader& file, const std::string& name);
+// The same refusal for a file opened otherwise (standard input).
+int RefuseUtf16(const platform::TextReader& file);
 
 // Where the first imported question goes: question 1 when overwriting,
 // after the last question when appending.
@@ -42,11 +50,14 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 // file holds at least one complete question (all nine lines of its first
 // block) and keeps the bank in its backup (QUESTION.DAT~); when either
 // fails, the bank is not touched (noQuestion or backupError). Then as
-// ReadQuestionsIntoBank.
-ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress = {});
+// ReadQuestionsIntoBank. The file's text is first taken as encoding says.
+ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode,
+                                platform::TextEncoding encoding = platform::TextEncoding::Auto,
+                                const ProgressReport& progress = {});
 
 // What the user is told after an import that stored questions without a
-// right answer, left questions out or failed after its backup: the lines
+// right answer, stored characters as "?", left questions out or failed
+// after its backup: the lines
 // of the report, empty when there is nothing to say.
 std::vector<std::string> ImportReport(const ImportResult& result);
 

@@ -1,11 +1,18 @@
 #include "data/question_text.h"
 
 #include <string_view>
+#include <utility>
 
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/whole_number.h"
 
 namespace data {
+
+LineSink EncodedSink(LineSink sink, platform::TextEncoding encoding) {
+    if (encoding != platform::TextEncoding::Utf8) return sink;
+    return [sink = std::move(sink)](const std::string& line) { return sink(platform::Cp437TextToUtf8(line)); };
+}
 
 int WriteQuestionBlock(const LineSink& sink, const QuestionRecord& record) {
     const std::string lines[] = {

@@ -21,6 +21,10 @@ using LineSink = std::function<int(const std::string& line)>;
 // they like; an empty one is not called.
 using ProgressReport = std::function<void(std::int64_t done, std::int64_t total)>;
 
+// The sink for lines of code page 437 text written in encoding (Auto writes
+// code page 437).
+LineSink EncodedSink(LineSink sink, platform::TextEncoding encoding);
+
 // Writes the ten lines of record's block; the first failed write's error, or 0.
 int WriteQuestionBlock(const LineSink& sink, const QuestionRecord& record);
 

@@ -164,6 +164,97 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return text;
 }
 
+std::string Cp437TextToUtf8(std::string_view cp437) {
+    std::string text;
+    text.reserve(cp437.size());
+    for (const char c : cp437) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (code < 32) {
+            text.push_back(c);
+        } else {
+            AppendUtf8(text, Cp437ToUnicode(code));
+        }
+    }
+    return text;
+}
+
+namespace {
+
+// The code point of the well-formed UTF-8 sequence at text[at], and its
+// length; none for a byte that does not start one (a stray continuation
+// byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(at);
+    if (lead < 0x80) return std::pair{char32_t{lead}, std::size_t{1}};
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (at + length > text.size()) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        const std::uint8_t next = byte(at + i);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+    return std::pair{value, length};
+}
+
+}  // namespace
+
+bool LooksLikeUtf8(std::string_view text) {
+    bool beyondAscii = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto decoded = DecodeUtf8At(text, at);
+        if (!decoded) return false;
+        beyondAscii = beyondAscii || decoded->first >= 0x80;
+        at += decoded->second;
+    }
+    return beyondAscii;
+}
+
+std::string Utf8TextToCp437(std::string_view utf8, std::int64_t& unmappable) {
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto decoded = DecodeUtf8At(utf8, at);
+        if (!decoded) {
+            text.push_back('?');
+            ++unmappable;
+            ++at;
+            continue;
+        }
+        const char32_t codePoint = decoded->first;
+        at += decoded->second;
+        if (codePoint < 0x80) {
+            text.push_back(static_cast<char>(codePoint));
+        } else if (codePoint == HouseGlyph) {
+            text.push_back(static_cast<char>(127));
+        } else if (const auto code = UnicodeToCp437(codePoint)) {
+            text.push_back(static_cast<char>(*code));
+        } else {
+            text.push_back('?');
+            ++unmappable;
+        }
+    }
+    return text;
+}
+
 FallbackGlyph Cp437Fallback(std::uint8_t code) {
     if (code < 32) {
         return LowFallbacks[code];

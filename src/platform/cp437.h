@@ -21,6 +21,21 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 // UTF-8 text showing the glyphs of a code page 437 string.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// Text files in UTF-8, as Linux editors write them. Codes below 32 are not
+// glyphs in a text file but the control characters they are, so they pass
+// as those bytes both ways; every other code becomes its glyph's UTF-8 form
+// and back.
+std::string Cp437TextToUtf8(std::string_view cp437);
+
+// The whole text is well-formed UTF-8 and holds at least one character
+// outside ASCII: only then is a file taken to be UTF-8 rather than code page 437.
+bool LooksLikeUtf8(std::string_view text);
+
+// Each character as its code page 437 code; a character that code page 437
+// cannot show, and every byte that is not part of well-formed UTF-8, becomes
+// "?" and is counted in unmappable.
+std::string Utf8TextToCp437(std::string_view utf8, std::int64_t& unmappable);
+
 // The terminal line-drawing set (DEC special graphics) that a terminal without
 // Unicode still offers; a frame keeps its shape there, single and double lines alike.
 enum class LineGlyph {

@@ -34,6 +34,22 @@ constexpr ErrnoMapping ErrnoTable[] = {
     {EFBIG, DosShortWrite},
 };
 
+struct ErrorText {
+    int dosError;
+    const char* text;
+};
+
+constexpr ErrorText ErrorTexts[] = {
+    {DosFileNotFound, "file not found"},
+    {DosPathNotFound, "path not found"},
+    {DosTooManyOpenFiles, "too many open files"},
+    {DosAccessDenied, "access denied"},
+    {DosInvalidHandle, "file not open"},
+    {DosInvalidData, "invalid data"},
+    {DosShortRead, "read failed"},
+    {DosShortWrite, "write failed or disk full"},
+};
+
 int faultCountdown = 0;
 int faultError = 0;
 FaultKind faultKind = FaultKind::Refused;
@@ -49,6 +65,13 @@ int DosErrorFromErrno(int error) {
         if (mapping.error == error) return mapping.dosError;
     }
     return DosAccessDenied;
+}
+
+const char* DosErrorText(int dosError) {
+    for (const ErrorText& entry : ErrorTexts) {
+        if (entry.dosError == dosError) return entry.text;
+    }
+    return "failed";
 }
 
 void FailFileOperation(int k, int dosError) { InjectFileFault(k, dosError, FaultKind::Refused); }

@@ -11,11 +11,15 @@ constexpr int DosFileNotFound = 2;
 constexpr int DosPathNotFound = 3;
 constexpr int DosTooManyOpenFiles = 4;
 constexpr int DosAccessDenied = 5;
+constexpr int DosInvalidData = 13;
 constexpr int DosShortRead = 100;
 constexpr int DosShortWrite = 101;
 
 // The one table from errno to a DOS error number.
 int DosErrorFromErrno(int error);
+
+// What a DOS error number means, in a few words ("access denied").
+const char* DosErrorText(int dosError);
 
 // Fault hook for tests: the k-th file operation from now (k = 1 is the next one)
 // fails with the given DOS error number and does nothing else. k = 0 clears it.

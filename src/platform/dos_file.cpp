@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/retry_interrupted.h"
 #include "platform/trusted_open.h"
@@ -67,6 +70,18 @@ std::string ResolveDosName(const std::string& written) {
         if (SameIgnoringCase(candidate, base) && (!match || candidate < *match)) match = candidate;
     }
     return match ? directory + *match : name;
+}
+
+std::string TypedFileName(const std::string& typed) {
+    const std::string_view codeset = ::nl_langinfo(CODESET);
+    return codeset == "UTF-8" ? Cp437TextToUtf8(typed) : typed;
+}
+
+bool SameFile(const std::string& name, const std::string& other) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(ResolveDosName(name).c_str(), &first) == 0 && ::stat(ResolveDosName(other).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::string DirectoryOf(const std::string& path) {

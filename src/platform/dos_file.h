@@ -17,6 +17,13 @@ namespace platform {
 // or the name as written when none does.
 std::string ResolveDosName(const std::string& name);
 
+// The name of a file as typed at a prompt, which shows code page 437, as
+// Linux spells it: in UTF-8 when the locale is UTF-8, else byte for byte.
+std::string TypedFileName(const std::string& typed);
+
+// Both names exist and name the same file (through any link or case of the name).
+bool SameFile(const std::string& name, const std::string& other);
+
 // The directory part of a path, with its closing "/"; empty for a bare name.
 std::string DirectoryOf(const std::string& path);
 

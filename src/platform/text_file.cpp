@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/retry_interrupted.h"
@@ -27,11 +29,11 @@ constexpr std::size_t ReadChunk = 64 * 1024;
 // Only a regular file is read: a FIFO or a device typed as the name (say
 // /dev/zero) would wait for ever or never end, so it is refused like a
 // directory, as DOS refuses a name that is no file.
-int LoadWholeFile(int descriptor, std::vector<std::uint8_t>& content) {
+int LoadWholeFile(int descriptor, bool regularFileOnly, std::vector<std::uint8_t>& content) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return DosErrorFromErrno(errno);
-    if (!S_ISREG(status.st_mode)) return DosAccessDenied;
-    content.reserve(static_cast<std::size_t>(status.st_size) + ReadChunk);
+    if (regularFileOnly && !S_ISREG(status.st_mode)) return DosAccessDenied;
+    if (S_ISREG(status.st_mode)) content.reserve(static_cast<std::size_t>(status.st_size) + ReadChunk);
 
     for (;;) {
         const std::size_t filled = content.size();
@@ -54,16 +56,45 @@ int TextReader::Open(const std::string& name) {
     std::string target;
     const int descriptor = OpenTrusted(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0, target);
     if (descriptor < 0) return DosOpenError(target, errno);
-
-    std::vector<std::uint8_t> content;
-    const int error = LoadWholeFile(descriptor, content);
+    const int error = Load(descriptor, true);
     ::close(descriptor);
-    if (error != DosOk) return error;
+    return error;
+}
 
+int TextReader::OpenStandardInput() {
+    if (const int fault = InjectedFault()) return fault;
+    return Load(STDIN_FILENO, false);
+}
+
+int TextReader::Load(int descriptor, bool regularFileOnly) {
+    std::vector<std::uint8_t> content;
+    if (const int error = LoadWholeFile(descriptor, regularFileOnly, content)) return error;
     content_ = std::move(content);
+    // A byte order mark that Linux and Windows editors put first would
+    // otherwise become the first characters of the first line.
+    if (content_.size() >= 3 && content_[0] == 0xEF && content_[1] == 0xBB && content_[2] == 0xBF) {
+        content_.erase(content_.begin(), content_.begin() + 3);
+    }
     position_ = 0;
     open_ = true;
     return DosOk;
+}
+
+bool TextReader::IsUtf16() const {
+    return content_.size() >= 2 && ((content_[0] == 0xFF && content_[1] == 0xFE) ||
+                                    (content_[0] == 0xFE && content_[1] == 0xFF));
+}
+
+std::int64_t TextReader::Decode(TextEncoding encoding) {
+    std::string_view text(reinterpret_cast<const char*>(content_.data()), content_.size());
+    // Nothing after a Ctrl-Z is part of the file, so it has no say in how the rest reads.
+    text = text.substr(0, text.find(static_cast<char>(CtrlZ)));
+    if (encoding == TextEncoding::Cp437 || (encoding == TextEncoding::Auto && !LooksLikeUtf8(text))) return 0;
+    std::int64_t unmappable = 0;
+    const std::string decoded = Utf8TextToCp437(text, unmappable);
+    content_.assign(decoded.begin(), decoded.end());
+    position_ = 0;
+    return unmappable;
 }
 
 int TextReader::ReadLine(std::string& line) {

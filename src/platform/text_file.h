@@ -1,7 +1,8 @@
 // DOS text files. Reading goes line by line: a line ends at CR (an LF right
 // after it belongs to that line end) or at a lone LF; a Ctrl-Z ends the file;
 // at most 255 characters of a line are kept and the rest of it is skipped;
-// reading past the end gives empty lines. Writing puts CR LF after every line.
+// reading past the end gives empty lines. A UTF-8 byte order mark at the
+// start is no part of the text. Writing puts CR LF after every line.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +15,25 @@ namespace platform {
 
 constexpr std::size_t MaxLineLength = 255;
 
+// How the bytes of a text file stand for code page 437 text: as they are,
+// as UTF-8, or (Auto) as UTF-8 only when the whole file is well-formed
+// UTF-8 with at least one character outside ASCII.
+enum class TextEncoding { Auto, Cp437, Utf8 };
+
 class TextReader {
 public:
     // Opens for reading only and reads the whole file; anything but a regular
     // file (a directory, a FIFO, a device) or an unreadable file fails here
     // (5), a missing one with 2.
     int Open(const std::string& name);
+    // Reads standard input to its end, whatever it is (a pipe, a file).
+    int OpenStandardInput();
+    // The file starts as UTF-16 does (FF FE or FE FF), which no line of it
+    // can be read as.
+    bool IsUtf16() const;
+    // Turns the text read into code page 437 as encoding says, before any
+    // line is read; gives the number of characters that became "?".
+    std::int64_t Decode(TextEncoding encoding);
     // Reads the next line into line (without its line end).
     int ReadLine(std::string& line);
     // No character left, or the next one is Ctrl-Z.
@@ -32,6 +46,8 @@ public:
     std::int64_t Size() const { return static_cast<std::int64_t>(content_.size()); }
 
 private:
+    int Load(int descriptor, bool regularFileOnly);
+
     std::vector<std::uint8_t> content_;
     std::size_t position_ = 0;
     bool open_ = false;

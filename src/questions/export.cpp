@@ -13,6 +13,7 @@
 #include "console/toolkit.h"
 #include "data/question_export.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "questions/question_state.h"
 
 namespace questions {
@@ -25,14 +26,14 @@ constexpr int CreateErrorRow = 10;
 
 void WriteTextFile() {
     data::QuestionFileExport file;
-    if (const int error = file.Create(TextFileName)) {
+    if (const int error = file.Create(platform::TypedFileName(TextFileName))) {
         console::ErrorBox(CreateErrorRow, "Error #" + console::NumberText(error) + " opening file!",
                           "File NOT written");
         return;
     }
     console::ShowPrompt(" ", console::BarColors.Fore, console::BarColors.Back);
     console::ProgressOpen(ProgressRow, "Working " + TextFileName + ".  Please Wait...");
-    const int error = file.WriteBank([](std::int64_t done, std::int64_t total) {
+    const int error = file.WriteBank(platform::TextEncoding::Cp437, [](std::int64_t done, std::int64_t total) {
         console::ProgressStep(ProgressRow, static_cast<std::int32_t>(done), static_cast<std::int32_t>(total));
     });
     if (error != platform::DosOk) {

@@ -14,6 +14,7 @@
 #include "console/toolkit.h"
 #include "data/question_import.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
 #include "questions/question_state.h"
@@ -78,14 +79,15 @@ void ChooseImportMode() {
 void ReadTextFile(data::ImportMode mode) {
     using namespace console;
     platform::TextReader file;
-    if (const int error = file.Open(TextFileName)) {
+    if (const int error = data::OpenQuestionFile(file, platform::TypedFileName(TextFileName))) {
         SetColors(NormalColors);
         platform::ClearScreen();
-        ErrorBox(10, "Errorcode #" + NumberText(error) + " occurred in opening file.", "File NOT read");
+        ErrorBox(10, "Errorcode #" + NumberText(error) + " occurred in opening file.",
+                 error == platform::DosInvalidData ? "File NOT read: it is in UTF-16" : "File NOT read");
         return;
     }
     ShowPrompt(" Reading " + TextFileName + ".  Please Wait...", BarColors.Fore, BarColors.Back);
-    const data::ImportResult result = data::ImportQuestionFile(file, mode);
+    const data::ImportResult result = data::ImportQuestionFile(file, mode, platform::TextEncoding::Auto);
     file.Close();
     if (result.noQuestion) {
         ErrorBox(10, "No question found in " + TextFileName + ".", "Bank NOT changed.");

@@ -24,18 +24,6 @@ std::uint32_t SeedFromTimeOfDay() {
     return static_cast<std::uint32_t>(((now.Hour * 60 + now.Minute) * 60 + now.Second) * 100 + now.Hundredths);
 }
 
-// The file is created empty, gets its placeholder record 0 and is then opened
-// as an existing file would be.
-int CreateWithPlaceholder(data::RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord) {
-    if (const int error = file.Create(name)) return error;
-    if (const int error = file.Write(0, blankRecord)) {
-        file.Close();
-        return error;
-    }
-    if (const int error = file.Close()) return error;
-    return file.Open(name);
-}
-
 }  // namespace
 
 void PrepareScreen() {
@@ -49,11 +37,7 @@ void PrepareScreen() {
 
 bool OpenDataFile(data::RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord,
                   std::string_view shownName) {
-    int error = file.Open(name);
-    if (error == platform::DosFileNotFound) {
-        error = CreateWithPlaceholder(file, name, blankRecord);
-    }
-    if (error == platform::DosOk) return true;
+    if (data::OpenOrCreate(file, name, blankRecord) == platform::DosOk) return true;
     console::ErrorBox(FailureBoxRow, "Unable to open or create " + std::string(shownName), "SparkEd cannot continue.");
     return false;
 }

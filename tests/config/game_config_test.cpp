@@ -61,6 +61,8 @@ TEST_F(GameConfigTest, ReadsTheFlagsAndTheMinutesByTheirRules) {
         {"only four lines", "b\r\ns\r\na\r\nn\r\n", true, 0, false},
         {"later lines do not count", "b\r\ns\r\na\r\nn\r\nN\r\n9\r\nN\r\nY\r\n99\r\nY\r\n", false, 9, false},
         {"Ctrl-Z ends the file", "b\r\ns\r\na\r\nn\r\nN\x1a\r\n9\r\nY\r\n", false, 0, false},
+        {"a byte order mark is no part of the BBS name", "\xEF\xBB\xBF" "b\r\ns\r\na\r\nn\r\nN\r\n9\r\nY\r\n", false,
+         9, true},
     };
     for (const auto& c : cases) {
         PutFile("SPARKIT.CFG", c.bytes);

@@ -82,6 +82,66 @@ TEST_F(TextFileTest, ReadsLinesByTheDosRules) {
     }
 }
 
+TEST_F(TextFileTest, ReaderSkipsAByteOrderMarkAndTellsUtf16Apart) {
+    const struct {
+        const char* description;
+        std::string bytes;
+        std::string firstLine;
+        bool utf16;
+    } cases[] = {
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBFline\r\n", "line", false},
+        {"only a byte order mark", "\xEF\xBB\xBF", "", false},
+        {"the same bytes later are text", "a\xEF\xBB\xBF\r\n", "a\xEF\xBB\xBF", false},
+        {"UTF-16 little-endian", "\xFF\xFEl\0i\0"s, "\xFF\xFEl\0i\0"s, true},
+        {"UTF-16 big-endian", "\xFE\xFF\0l\0i"s, "\xFE\xFF\0l\0i"s, true},
+        {"code page 437 text", "\xFF\xFF\r\n", "\xFF\xFF", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("t.txt", c.bytes);
+        TextReader reader;
+        ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
+        EXPECT_EQ(reader.IsUtf16(), c.utf16);
+        std::string line;
+        EXPECT_EQ(reader.ReadLine(line), DosOk);
+        EXPECT_EQ(line, c.firstLine);
+    }
+}
+
+TEST_F(TextFileTest, ReaderTakesTheTextInTheEncodingAsked) {
+    const struct {
+        const char* description;
+        std::string bytes;
+        TextEncoding encoding;
+        std::vector<std::string> lines;
+        std::int64_t unmappable;
+    } cases[] = {
+        {"auto: UTF-8", "caf\xC3\xA9\r\n\xE2\x80\x99\r\n", TextEncoding::Auto, {"caf\x82", "?"}, 1},
+        {"auto: UTF-8 after a byte order mark", "\xEF\xBB\xBF\xC3\xA9\r\n", TextEncoding::Auto, {"\x82"}, 0},
+        {"auto: code page 437 stays as it is", "caf\x82\r\n\xC9\xCD\xBB\r\n", TextEncoding::Auto,
+         {"caf\x82", "\xC9\xCD\xBB"}, 0},
+        {"auto: ASCII stays as it is", "plain\r\n", TextEncoding::Auto, {"plain"}, 0},
+        {"auto: nothing after Ctrl-Z counts", "\xC3\xA9\r\n\x1a\x82", TextEncoding::Auto, {"\x82"}, 0},
+        {"code page 437 asked: UTF-8 bytes stay", "\xC3\xA9\r\n", TextEncoding::Cp437, {"\xC3\xA9"}, 0},
+        {"UTF-8 asked: a stray byte is counted", "\x82\r\n", TextEncoding::Utf8, {"?"}, 1},
+        {"UTF-8: 255 characters of a line, not bytes", std::string(100, 'a') + "\xC3\xA9" + std::string(154, 'b') + "xy\r\n",
+         TextEncoding::Utf8, {std::string(100, 'a') + "\x82" + std::string(154, 'b')}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("t.txt", c.bytes);
+        TextReader reader;
+        ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
+        EXPECT_EQ(reader.Decode(c.encoding), c.unmappable);
+        for (const std::string& expected : c.lines) {
+            std::string line;
+            EXPECT_EQ(reader.ReadLine(line), DosOk);
+            EXPECT_EQ(line, expected);
+        }
+        EXPECT_TRUE(reader.AtEnd());
+    }
+}
+
 TEST_F(TextFileTest, ReaderOpenErrorsAreDosNumbers) {
     std::filesystem::create_directory(dir / "sub");
     const struct {

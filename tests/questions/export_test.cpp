@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +189,38 @@ TEST_F(ExportScreenTest, OpenDataFilesAreNeverWrittenOver) {
         EXPECT_EQ(std::filesystem::hard_link_count("QUESTION.DAT"), 2u);
     }
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "bank-link", "second-name"}));
+}
+
+// A command run in the same directory has not opened PLAYERS.DAT; the
+// export still never writes over it.
+TEST_F(ExportScreenTest, DataFilesOfTheDirectoryAreNeverWrittenOverEvenWhenNotOpen) {
+    OpenBank({SampleQuestion(1)});
+    WriteFile("PLAYERS.DAT", "players");
+    script.Keys("players.dat")
+        .Key(KeyEnter)
+        .Check([&] { EXPECT_TRUE(RowHolds(11, "Error #5 opening file!")) << Row(11); })
+        .Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(ReadFile("PLAYERS.DAT"), "players");
+}
+
+// The prompt shows code page 437; Linux spells the same name in UTF-8, and
+// an existing file of that name in another case is the one replaced.
+TEST_F(ExportScreenTest, TypedNameIsTheUtf8NameInAUtf8LocaleAndBytesAsTypedElsewhere) {
+    OpenBank({SampleQuestion(1)});
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    WriteFile("\xC3\xA9t\xC3\xA9.TXT", "old");
+    script.Keys("\x82t\x82.txt").Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "\xC3\xA9t\xC3\xA9.TXT"}));
+    EXPECT_EQ(ReadFile("\xC3\xA9t\xC3\xA9.TXT").rfind("Question 1 line one\r\n", 0), 0u);
+
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+    script.Keys("\x82.txt").Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "\x82.txt", "\xC3\xA9t\xC3\xA9.TXT"}));
 }
 
 struct FailureCase {

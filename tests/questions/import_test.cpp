@@ -2,6 +2,7 @@
 // reading into the bank.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,6 +218,71 @@ TEST_F(ImportScreenTest, FileThatCannotBeOpenedClearsTheScreenShowsTheBoxAndLeav
         EXPECT_EQ(questions::TextFileName, c.fileName);
         data::QuestionBank.Close();
     }
+}
+
+TEST_F(ImportScreenTest, FileInUtf16IsRefusedWithTheOpenBoxNamingItAndLeavesTheBank) {
+    for (const std::string start : {"\xFF\xFE", "\xFE\xFF"}) {
+        OpenBank(Samples(2));
+        const std::string before = ReadFile("QUESTION.DAT");
+        WriteFile("wide.txt", start + std::string("Q\0u\0e\0", 6));
+        script.Key('o')
+            .Keys("wide.txt")
+            .Key(KeyEnter)
+            .Check([&] {
+                EXPECT_TRUE(RowHolds(11, "Errorcode #13 occurred in opening file.")) << Row(11);
+                EXPECT_TRUE(RowHolds(12, "File NOT read: it is in UTF-16")) << Row(12);
+                EXPECT_EQ(Row(25), std::string(80, ' '));
+            })
+            .Key(KeyEnter);
+        Run(questions::ImportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        EXPECT_EQ(ReadFile("QUESTION.DAT"), before);
+        data::QuestionBank.Close();
+    }
+}
+
+TEST_F(ImportScreenTest, Utf8FileIsStoredInCodePage437AndSaysHowManyCharactersWereNot) {
+    OpenBank(Samples(1));
+    WriteFile("utf8.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9 \xE2\x80\x9Cn\xC3\xA4\xC3\xAFve\xE2\x80\x9D?\r\n\r\n1 \xE2\x82\xAC\r\n"
+                          "\xCF\x80\r\nc\r\nd\r\n3\r\n0\r\n0\r\n\r\n");
+    script.Key('o')
+        .Keys("utf8.txt")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(8, "3 characters of the file are not in code page 437")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, "and were stored as \"?\".")) << Row(9);
+            EXPECT_EQ(AttributeAt(40, 8), 0x4F);
+        })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].QuestionLine1.Value(), "Caf\x82 ?n\x84\x8Bve??");
+    EXPECT_EQ(records[1].Answers[0].Value(), "1 ?");
+    EXPECT_EQ(records[1].Answers[1].Value(), "\xE3");
+    EXPECT_EQ(records[1].CorrectAnswer, 3);
+}
+
+TEST_F(ImportScreenTest, Utf8FileWithEveryCharacterInCodePage437ShowsNoBox) {
+    OpenBank(Samples(1));
+    WriteFile("utf8.txt", "\xC3\xA9t\xC3\xA9\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n");
+    script.Key('o').Keys("utf8.txt").Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), "\x82t\x82");
+}
+
+// The prompt shows code page 437; Linux spells the same name in UTF-8.
+TEST_F(ImportScreenTest, TypedNameIsTheUtf8NameInAUtf8Locale) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    OpenBank(Samples(1));
+    WriteFile("\xC3\xA9t\xC3\xA9.txt", Block("1", "\r\n"));
+    script.Key('o').Keys("\x82T\x82.TXT").Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), "Question 1");
 }
 
 TEST_F(ImportScreenTest, OverwriteWithLineFeedOnlyFile) {

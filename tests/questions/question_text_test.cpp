@@ -9,6 +9,7 @@
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
 #include "question_file_fixture.h"
+#include "data/question_export.h"
 #include "data/question_import.h"
 
 namespace {
@@ -248,6 +249,78 @@ TEST_F(ReadQuestionsTest, FailureStopsAndCutsTheBankAtTheBlockBeingHandled) {
         EXPECT_EQ(data::QuestionBuffer.QuestionLine1.Value(), "");
         data::QuestionBank.Close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+using question_files_test::ExpectSameTexts;
+
+// Every byte 32..255 in the texts of two questions.
+std::vector<QuestionRecord> QuestionsOfEveryPrintableByte() {
+    std::string all;
+    for (int code = 32; code < 256; ++code) all.push_back(static_cast<char>(code));
+    std::vector<QuestionRecord> questions = {SampleQuestion(1), SampleQuestion(2)};
+    questions[0].QuestionLine1.Set(all.substr(0, 75));
+    questions[0].QuestionLine2.Set(all.substr(75, 75));
+    questions[0].Answers[0].Set(all.substr(150, 75));
+    questions[1].Answers[3].Set(all.substr(200));
+    return questions;
+}
+
+class ExportEncodingTest : public QuestionFileTest {};
+
+TEST_F(ExportEncodingTest, Utf8ExportReadBackGivesTheSameBankByteForByte) {
+    const std::vector<QuestionRecord> questions = QuestionsOfEveryPrintableByte();
+    OpenBank(questions);
+    data::QuestionFileExport file;
+    ASSERT_EQ(file.Create("out.txt"), platform::DosOk);
+    ASSERT_EQ(file.WriteBank(platform::TextEncoding::Utf8), platform::DosOk);
+    const std::string utf8 = ReadFile("out.txt");
+    EXPECT_NE(utf8.find("\xE2\x8C\x82"), std::string::npos);  // code 127 as its glyph
+    EXPECT_NE(utf8.find("\xC3\x87\xC3\xBC\xC3\xA9"), std::string::npos);
+
+    // Overwrite with the file reads back every byte, in auto and in UTF-8 alike.
+    for (const auto encoding : {platform::TextEncoding::Auto, platform::TextEncoding::Utf8}) {
+        platform::TextReader reader;
+        ASSERT_EQ(data::OpenQuestionFile(reader, "out.txt"), platform::DosOk);
+        const data::ImportResult result = data::ImportQuestionFile(reader, data::ImportMode::Overwrite, encoding);
+        EXPECT_EQ(result.error, platform::DosOk);
+        EXPECT_EQ(result.stored, 2);
+        EXPECT_EQ(result.unmappable, 0);
+        const std::vector<QuestionRecord> records = BankRecords();
+        ASSERT_EQ(records.size(), 3u);
+        for (std::size_t n = 1; n <= 2; ++n) ExpectSameTexts(records[n], questions[n - 1]);
+    }
+    // Read as code page 437 the same file gives the UTF-8 bytes as characters.
+    platform::TextReader reader;
+    ASSERT_EQ(data::OpenQuestionFile(reader, "out.txt"), platform::DosOk);
+    data::ImportQuestionFile(reader, data::ImportMode::Overwrite, platform::TextEncoding::Cp437);
+    EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), questions[0].QuestionLine1.Value());  // ASCII only
+    EXPECT_EQ(BankRecords()[1].QuestionLine2.Value().substr(20, 5), "\xE2\x8C\x82\xC3\x87");  // 127 and 128
+}
+
+TEST_F(ExportEncodingTest, CodePage437ExportWritesTheBytesAsTheyAre) {
+    const std::vector<QuestionRecord> questions = QuestionsOfEveryPrintableByte();
+    OpenBank(questions);
+    data::QuestionFileExport file;
+    ASSERT_EQ(file.Create("out.txt"), platform::DosOk);
+    ASSERT_EQ(file.WriteBank(platform::TextEncoding::Cp437), platform::DosOk);
+    EXPECT_EQ(ReadFile("out.txt").substr(0, 77), questions[0].QuestionLine1.Value() + "\r\n");
+}
+
+// A mixed code page 437 file that is no UTF-8 reads byte for byte, as it
+// always has.
+TEST_F(ExportEncodingTest, CodePage437FileThatIsNoUtf8ReadsUnchanged) {
+    OpenBank({});
+    WriteFile("in.txt", "caf\x82 \xC9\xCD\xBB \xC3\xA9\r\n\r\n\x84\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n");
+    platform::TextReader reader;
+    ASSERT_EQ(data::OpenQuestionFile(reader, "in.txt"), platform::DosOk);
+    const data::ImportResult result = data::ImportQuestionFile(reader, data::ImportMode::Overwrite);
+    EXPECT_EQ(result.unmappable, 0);
+    EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), "caf\x82 \xC9\xCD\xBB \xC3\xA9");
+    EXPECT_EQ(BankRecords()[1].Answers[0].Value(), "\x84");
 }
 
 }  // namespace

@@ -51,6 +51,63 @@ TEST(Cp437, EncodesScreenTextAsUtf8) {
     EXPECT_EQ(Cp437ToUtf8("caf\x82"), "café");
 }
 
+TEST(Cp437Text, EveryPrintableCodeGoesToUtf8AndBack) {
+    std::string all;
+    for (int code = 32; code < 256; ++code) all.push_back(static_cast<char>(code));
+    const std::string utf8 = Cp437TextToUtf8(all);
+    EXPECT_TRUE(LooksLikeUtf8(utf8));
+    std::int64_t unmappable = 0;
+    EXPECT_EQ(Utf8TextToCp437(utf8, unmappable), all);
+    EXPECT_EQ(unmappable, 0);
+    EXPECT_EQ(Cp437TextToUtf8("caf\x82 \x7F \xFF"), "café ⌂ \u00A0");
+}
+
+TEST(Cp437Text, ControlCodesStayTheBytesTheyAre) {
+    const std::string controls("\x00\x01\x09\x1B\x1F", 5);
+    EXPECT_EQ(Cp437TextToUtf8(controls), controls);
+    std::int64_t unmappable = 0;
+    EXPECT_EQ(Utf8TextToCp437(controls, unmappable), controls);
+    EXPECT_EQ(unmappable, 0);
+}
+
+TEST(Cp437Text, WhatCodePage437CannotShowBecomesACountedQuestionMark) {
+    const struct {
+        const char* description;
+        std::string utf8;
+        std::string cp437;
+        std::int64_t unmappable;
+    } cases[] = {
+        {"plain ASCII", "It's 5 o'clock", "It's 5 o'clock", 0},
+        {"accents and Greek", "élan ß π", "\x82lan \xE1 \xE3", 0},
+        {"a typographic apostrophe and quotes", "It\u2019s \u201Cso\u201D", "It?s ?so?", 3},
+        {"the euro sign and a CJK character", "5 € 中", "5 ? ?", 2},
+        {"a control glyph is no text character", "☺", "?", 1},
+        {"an emoji", "\xF0\x9F\x98\x80!", "?!", 1},
+        {"a stray continuation byte", "a\x80" "b", "a?b", 1},
+        {"a cut sequence at the end", "a\xC3", "a?", 1},
+        {"an overlong slash", "\xC0\xAF", "??", 2},
+        {"a surrogate", "\xED\xA0\x80", "???", 3},
+    };
+    for (const auto& c : cases) {
+        std::int64_t unmappable = 0;
+        EXPECT_EQ(Utf8TextToCp437(c.utf8, unmappable), c.cp437) << c.description;
+        EXPECT_EQ(unmappable, c.unmappable) << c.description;
+    }
+}
+
+TEST(Cp437Text, OnlyWellFormedUtf8BeyondAsciiLooksLikeUtf8) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"plain ASCII\r\n", false},
+        {"caf\xC3\xA9", true},
+        {"caf\x82 na\xEFve", false},         // code page 437 bytes
+        {"\xC9\xCD\xCD\xBB", false},          // a code page 437 frame
+        {"\xC3\xA9 and then \x82", false},    // mostly UTF-8 is not UTF-8
+        {"\xE2\x80\x99", true},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(LooksLikeUtf8(text), expected) << text;
+}
+
 TEST(Cp437Fallback, FramesKeepTheirShape) {
     const std::pair<std::uint8_t, LineGlyph> samples[] = {
         {201, LineGlyph::UpperLeft},  {187, LineGlyph::UpperRight},  {200, LineGlyph::LowerLeft},

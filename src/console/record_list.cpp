@@ -29,9 +29,17 @@ bool PlainKey(std::uint8_t letter) { return !ExtendedKey && LastKey == letter; }
 
 bool ExtendedScan(std::uint8_t scanCode) { return ExtendedKey && LastKey == scanCode; }
 
-void ReportFileError(const RecordList& list, std::string_view doing, int error) {
+// "Changes NOT saved." only when that is so: a failed write or removal
+// normally leaves the file as it was, but not always.
+void ReportFileError(const RecordList& list, std::string_view doing, int error,
+                     std::string_view outcome = "Changes NOT saved.") {
     ErrorBox(ErrorRow, "Error #" + NumberText(error) + " " + std::string(doing) + " " + std::string(list.FileName),
-             "Changes NOT saved.");
+             std::string(outcome));
+}
+
+void ReportWriteError(const RecordList& list, int error) {
+    ReportFileError(list, "writing", error,
+                    list.WriteDamaged() ? "The record may be damaged!" : "Changes NOT saved.");
 }
 
 // Wide numbers push a row to the right; it may reach the frame but never
@@ -107,7 +115,7 @@ void PageUp(const RecordList& list) {
 void Insert(const RecordList& list) {
     if (!RoomForOneMore(list)) return;
     if (const int error = EnsurePlaceholder(list)) {
-        ReportFileError(list, "writing", error);
+        ReportWriteError(list, error);
         DrawRecordRows(list);
         return;
     }
@@ -118,7 +126,7 @@ void Insert(const RecordList& list) {
     const std::int32_t position = list.RecordCount();
     list.Renumber(position);
     if (const int error = list.Write(position)) {
-        ReportFileError(list, "writing", error);
+        ReportWriteError(list, error);
         DrawRecordRows(list);
         return;
     }
@@ -128,25 +136,13 @@ void Insert(const RecordList& list) {
     DrawRecordRows(list);
 }
 
-// Moves every later record down by one and cuts off the last. The first
-// failure stops the moves before the cut, so no record is lost.
 int CloseGap(const RecordList& list, std::int32_t position, std::int32_t count) {
-    for (std::int32_t i = position; i <= count - 1; ++i) {
-        if (const int error = list.Read(i + 1)) {
-            ReportFileError(list, "reading", error);
-            return error;
-        }
-        list.Renumber(i);
-        if (const int error = list.Write(i)) {
-            ReportFileError(list, "writing", error);
-            return error;
-        }
+    const RecordRemoval removal = list.Remove(position, count);
+    if (removal.error != platform::DosOk) {
+        ReportFileError(list, removal.failedReading ? "reading" : "writing", removal.error,
+                        removal.fileAsBefore ? "Changes NOT saved." : "A record may be stored twice!");
     }
-    if (const int error = list.Truncate(count)) {
-        ReportFileError(list, "writing", error);
-        return error;
-    }
-    return platform::DosOk;
+    return removal.error;
 }
 
 void Delete(const RecordList& list) {
@@ -211,7 +207,7 @@ void Edit(const RecordList& list) {
             error = list.Write(position);
         }
         if (error != platform::DosOk) {
-            ReportFileError(list, "writing", error);
+            ReportWriteError(list, error);
             return;
         }
     }
@@ -229,7 +225,7 @@ void Edit(const RecordList& list) {
         ReportFileError(list, "reading", error);
         return;
     }
-    if (const int error = list.Write(position)) ReportFileError(list, "writing", error);
+    if (const int error = list.Write(position)) ReportWriteError(list, error);
 }
 
 void RunCommandSteps(const RecordList& list) {

@@ -40,6 +40,13 @@ constexpr int ListPageRows = 16;
 inline std::int32_t ListTop = 0;
 inline std::uint8_t ListRow = 1;
 
+// What removing a record came to; see RecordList::Remove.
+struct RecordRemoval {
+    int error = 0;               // the first failure, or 0
+    bool failedReading = false;  // that failure was a read (else a write or the cut)
+    bool fileAsBefore = true;    // after a failure: the file is as it was
+};
+
 struct RecordList {
     std::string_view Title;           // in the frame's top line, left
     std::string_view LegendLine1;     // row 20, after a blank and the two arrows
@@ -57,13 +64,16 @@ struct RecordList {
     std::string_view FullLine1;
     std::string_view FullLine2;
 
-    // The file: records including the placeholder, and cutting it at a position.
+    // The file: records including the placeholder, and removing the record
+    // at position of count (moving each later one down and cutting the last).
     std::int32_t (*RecordCount)();
-    int (*Truncate)(std::int32_t position);
+    RecordRemoval (*Remove)(std::int32_t position, std::int32_t count);
 
-    // The record buffer; Read, Write and Truncate return a DOS error number.
+    // The record buffer; Read and Write return a DOS error number. A failed
+    // Write leaves the record as it was unless WriteDamaged says otherwise.
     int (*Read)(std::int32_t position);
     int (*Write)(std::int32_t position);
+    bool (*WriteDamaged)();
     void (*Blank)(std::int32_t number);     // the blank record, carrying its number
     void (*Renumber)(std::int32_t number);  // the record's own number field
     bool (*Edit)();                         // the record form on the buffer; true when saved

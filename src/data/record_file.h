@@ -20,6 +20,7 @@ public:
     int Create(const std::string& name);  // new empty file
     int Close();
     bool IsOpen() const { return file_.IsOpen(); }
+    std::size_t RecordSize() const { return recordSize_; }
     bool IsFile(const std::string& name) const { return file_.IsFile(name); }
     // See platform::DosFile: false when another SparkEd has the file open.
     bool LockAgainstOtherEditors() { return file_.LockAgainstOtherEditors(); }
@@ -27,7 +28,9 @@ public:
     // File length div record size; 0 when the size cannot be had.
     std::int32_t RecordCount();
     int Read(std::int32_t position, std::span<std::uint8_t> record);
+    // A failed write leaves the record as it was, unless LastWriteDamaged.
     int Write(std::int32_t position, std::span<const std::uint8_t> record);
+    bool LastWriteDamaged() const { return file_.LastWriteDamaged(); }
     int Truncate(std::int32_t position);
 
 private:

@@ -86,11 +86,14 @@ void InjectFileFault(int k, int dosError, FaultKind kind) {
 int InjectedFault(std::size_t& bytes) {
     ++operationCount;
     if (fileOperationWatcher) fileOperationWatcher();
-    if (faultPersists) return faultError;
+    if (faultPersists) {
+        bytes = 0;
+        return faultError;
+    }
     if (faultCountdown == 0) return DosOk;
     if (--faultCountdown != 0) return DosOk;
     if (faultKind == FaultKind::FromThenOn) faultPersists = true;
-    if (faultKind == FaultKind::Short) bytes /= 2;
+    bytes = faultKind == FaultKind::Short ? bytes / 2 : 0;
     return faultError;
 }
 

@@ -39,8 +39,8 @@ void WatchFileOperations(std::function<void()> watcher);
 
 // Called by every file operation; returns the injected error for this one, or 0.
 int InjectedFault();
-// The same for an operation that moves bytes: for a short fault, bytes is
-// cut to the part the operation moves before it fails.
+// The same for an operation that moves bytes: on a fault, bytes is cut to
+// the part the operation moves before it fails (0 unless the fault is short).
 int InjectedFault(std::size_t& bytes);
 
 // How many file operations have consulted the hook, to count those of a run.

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
@@ -43,11 +45,37 @@ struct DirectoryCloser {
 // can reach, yet well inside what a lock may name.
 constexpr off_t EditorLockOffset = off_t{1} << 62;
 
-// Best effort: what it cannot undo stays as the failed write left it.
-void CutBackTo(int descriptor, off_t length) {
+// A write cut short past the end of the file (a full disk) would leave part
+// of a record there; the file is cut back to the length it had.
+bool CutBackTo(int descriptor, off_t length) {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || status.st_size <= length) return;
-    RetryInterrupted([&] { return ::ftruncate(descriptor, length); });
+    if (::fstat(descriptor, &status) != 0) return false;
+    return status.st_size <= length || RetryInterrupted([&] { return ::ftruncate(descriptor, length); }) == 0;
+}
+
+ssize_t PositionedWrite(int descriptor, const std::uint8_t* bytes, std::size_t count, off_t offset) {
+    return ::pwrite(descriptor, bytes, count, offset);
+}
+
+// Moves the bytes at offset with pread or pwrite, going on after a part
+// moved until all are moved or the call fails; the count moved. errno is 0
+// when the file (or the disk) took no more without an error.
+template <typename Byte, typename Call>
+std::size_t MoveAt(int descriptor, std::int64_t offset, std::span<Byte> bytes, Call call) {
+    std::size_t done = 0;
+    errno = 0;
+    while (done < bytes.size()) {
+        const ssize_t moved = RetryInterrupted([&] {
+            return call(descriptor, bytes.data() + done, bytes.size() - done,
+                        static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        });
+        if (moved <= 0) {
+            if (moved == 0) errno = 0;
+            break;
+        }
+        done += static_cast<std::size_t>(moved);
+    }
+    return done;
 }
 
 }  // namespace
@@ -142,43 +170,41 @@ int DosFile::Open(const std::string& name, int flags) {
 }
 
 int DosFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> data) {
-    if (const int fault = InjectedFault()) return fault;
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t moved = RetryInterrupted([&] {
-            return ::pread(descriptor_, data.data() + done, data.size() - done,
-                           static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        });
-        if (moved < 0) return DosErrorFromErrno(errno);
-        if (moved == 0) return DosShortRead;
-        done += static_cast<std::size_t>(moved);
-    }
+    std::size_t wanted = data.size();
+    const int fault = InjectedFault(wanted);
+    if (fault != DosOk && wanted == 0) return fault;
+    const std::size_t done = MoveAt(descriptor_, offset, data.first(wanted), ::pread);
+    if (fault != DosOk) return fault;
+    if (done < data.size()) return errno != 0 ? DosErrorFromErrno(errno) : DosShortRead;
     return DosOk;
 }
 
+// The bytes are read first, so that a write the disk breaks off can put
+// them back: a record is then its old self or its new one, never half of
+// each. Only when that too fails is it said to be damaged.
 int DosFile::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
-    if (const int fault = InjectedFault()) return fault;
+    std::size_t wanted = data.size();
+    const int fault = InjectedFault(wanted);
+    lastWriteDamaged_ = false;
+    if (fault != DosOk && wanted == 0) return fault;
     struct stat before {};
-    const bool sizeKnown = ::fstat(descriptor_, &before) == 0;
-    std::size_t done = 0;
-    int error = DosOk;
-    while (done < data.size() && error == DosOk) {
-        const ssize_t moved = RetryInterrupted([&] {
-            return ::pwrite(descriptor_, data.data() + done, data.size() - done,
-                            static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        });
-        if (moved < 0) {
-            error = DosErrorFromErrno(errno);
-        } else if (moved == 0) {
-            error = DosShortWrite;
-        } else {
-            done += static_cast<std::size_t>(moved);
-        }
+    if (::fstat(descriptor_, &before) != 0) return DosErrorFromErrno(errno);
+    std::vector<std::uint8_t> old(data.size());
+    const std::int64_t existing = std::clamp<std::int64_t>(before.st_size - offset, 0, static_cast<std::int64_t>(old.size()));
+    old.resize(static_cast<std::size_t>(existing));
+    if (MoveAt(descriptor_, offset, std::span<std::uint8_t>(old), ::pread) < old.size()) {
+        return errno != 0 ? DosErrorFromErrno(errno) : DosShortRead;
     }
-    // A write cut short at the end of a file of records (a full disk) would
-    // leave part of a record there; the file is cut back to the length it had,
-    // if it can be. The write's own error is the one the caller needs.
-    if (error != DosOk && done > 0 && sizeKnown) CutBackTo(descriptor_, before.st_size);
+
+    const std::size_t done = MoveAt(descriptor_, offset, data.first(wanted), PositionedWrite);
+    int error = fault;
+    if (error == DosOk && done < data.size()) error = errno != 0 ? DosErrorFromErrno(errno) : DosShortWrite;
+    if (error == DosOk) return DosOk;
+    if (done == 0) return error;
+
+    const bool putBack =
+        MoveAt(descriptor_, offset, std::span<const std::uint8_t>(old), PositionedWrite) == old.size() && CutBackTo(descriptor_, before.st_size);
+    lastWriteDamaged_ = !putBack;
     return error;
 }
 

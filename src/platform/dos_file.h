@@ -51,8 +51,11 @@ public:
     // Exactly data.size() bytes at offset; a short read is 100.
     int ReadAt(std::int64_t offset, std::span<std::uint8_t> data);
     // Exactly data.size() bytes at offset; a short write (disk full) is 101.
-    // A failed write leaves the file no longer than it was.
+    // A failed write puts back the bytes it had written over and leaves the
+    // file no longer than it was; where even that fails, LastWriteDamaged.
     int WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
+    // The last WriteAt failed and could not put the old bytes back.
+    bool LastWriteDamaged() const { return lastWriteDamaged_; }
     int Size(std::int64_t& size);
     int Truncate(std::int64_t size);
     int Close();
@@ -76,6 +79,7 @@ private:
     int Open(const std::string& name, int flags);
 
     int descriptor_ = -1;
+    bool lastWriteDamaged_ = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "console/record_list.h"
 #include "console/text.h"
 #include "data/data_files.h"
+#include "data/record_removal.h"
 #include "players/player_form.h"
 
 namespace players {
@@ -14,7 +15,12 @@ namespace {
 
 std::int32_t PlayerRecords() { return data::PlayerFile.RecordCount(); }
 
-int TruncatePlayers(std::int32_t position) { return data::PlayerFile.Truncate(position); }
+console::RecordRemoval RemovePlayers(std::int32_t position, std::int32_t count) {
+    const data::RemovalOutcome outcome = data::RemoveRecord(data::PlayerFile, position, count);
+    return {outcome.error, outcome.failedReading, outcome.fileAsBefore};
+}
+
+bool WriteDamaged() { return data::PlayerFile.LastWriteDamaged(); }
 
 int ReadIntoBuffer(std::int32_t position) { return data::ReadPlayer(position, data::PlayerBuffer); }
 
@@ -67,9 +73,10 @@ const console::RecordList PlayerListing{
     .FullLine1 = "The player file is full (32767 players).",
     .FullLine2 = "Player NOT added.",
     .RecordCount = PlayerRecords,
-    .Truncate = TruncatePlayers,
+    .Remove = RemovePlayers,
     .Read = ReadIntoBuffer,
     .Write = WriteFromBuffer,
+    .WriteDamaged = WriteDamaged,
     .Blank = BlankBuffer,
     .Renumber = RenumberBuffer,
     .Edit = EditBuffer,

@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
+#include "data/record_removal.h"
 #include "questions/question_form.h"
 #include "questions/question_state.h"
 #include "questions/shuffle.h"
@@ -28,7 +29,12 @@ constexpr int FindRow = 8;  // Find shows its question on this list row
 
 std::int32_t QuestionRecords() { return data::QuestionBank.RecordCount(); }
 
-int TruncateQuestions(std::int32_t position) { return data::QuestionBank.Truncate(position); }
+console::RecordRemoval RemoveQuestions(std::int32_t position, std::int32_t count) {
+    const data::RemovalOutcome outcome = data::RemoveRecord(data::QuestionBank, position, count);
+    return {outcome.error, outcome.failedReading, outcome.fileAsBefore};
+}
+
+bool WriteDamaged() { return data::QuestionBank.LastWriteDamaged(); }
 
 int ReadIntoBuffer(std::int32_t position) { return data::ReadQuestion(position, data::QuestionBuffer); }
 
@@ -147,9 +153,10 @@ const console::RecordList QuestionListing{
     .FullLine1 = "The question bank is full (32767 questions).",
     .FullLine2 = "Question NOT added.",
     .RecordCount = QuestionRecords,
-    .Truncate = TruncateQuestions,
+    .Remove = RemoveQuestions,
     .Read = ReadIntoBuffer,
     .Write = WriteFromBuffer,
+    .WriteDamaged = WriteDamaged,
     .Blank = BlankBuffer,
     .Renumber = RenumberBuffer,
     .Edit = EditBuffer,

@@ -34,14 +34,21 @@ int writes = 0;
 bool formSaves = true;
 std::function<void()> whileTheFormIsOpen;
 int mergeError = 0;
+bool writeDamaged = false;
+RecordRemoval removalFailure;
 std::vector<std::pair<std::uint8_t, bool>> extraKeys;
 
 std::int32_t NameCount() { return static_cast<std::int32_t>(names.size()); }
 
-int CutNames(std::int32_t position) {
-    names.resize(static_cast<std::size_t>(position));
-    return 0;
+RecordRemoval RemoveName(std::int32_t position, std::int32_t count) {
+    if (removalFailure.error != 0) return removalFailure;
+    names.erase(names.begin() + position);
+    names.resize(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < names.size(); ++i) names[i].Number = static_cast<std::int32_t>(i);
+    return {};
 }
+
+bool WriteDamaged() { return writeDamaged; }
 
 int ReadName(std::int32_t position) {
     if (position >= NameCount()) return 100;
@@ -104,9 +111,10 @@ RecordList NameList() {
         .FullLine1 = "The name list is full.",
         .FullLine2 = "Name NOT added.",
         .RecordCount = NameCount,
-        .Truncate = CutNames,
+        .Remove = RemoveName,
         .Read = ReadName,
         .Write = WriteName,
+        .WriteDamaged = WriteDamaged,
         .Blank = BlankName,
         .Renumber = RenumberName,
         .Edit = EditName,
@@ -125,6 +133,8 @@ protected:
         formSaves = true;
         whileTheFormIsOpen = nullptr;
         mergeError = 0;
+        writeDamaged = false;
+        removalFailure = {};
         extraKeys.clear();
     }
 
@@ -226,6 +236,41 @@ TEST_F(RecordListTest, InsertAppendsAfterWhatWasAddedWhileTheFormWasOpen) {
     script.Key(KeyEsc);
     RunList(NameList());
     EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:Bob", "3:Cy", "4:Dee", "5:edited"}));
+}
+
+// The second line says "Changes NOT saved." only when that is so.
+TEST_F(RecordListTest, AFailureThatMayHaveChangedTheFileSaysSo) {
+    const std::vector<std::string> before = Texts();
+    const struct {
+        const char* description;
+        int writeError;
+        bool writeDamaged;
+        RecordRemoval removal;
+        const char* keys;  // Enter edits, D then Y deletes
+        const char* line1;
+        const char* line2;
+    } cases[] = {
+        {"write torn", 101, true, {}, "\r", "Error #101 writing PLAYERS.DAT", "The record may be damaged!"},
+        {"removal undone", 0, false, {5, false, true}, "DY", "Error #5 writing PLAYERS.DAT", "Changes NOT saved."},
+        {"removal read undone", 0, false, {100, true, true}, "DY", "Error #100 reading PLAYERS.DAT",
+         "Changes NOT saved."},
+        {"removal not undone", 0, false, {5, false, false}, "DY", "Error #5 writing PLAYERS.DAT",
+         "A record may be stored twice!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        writeError = c.writeError;
+        writeDamaged = c.writeDamaged;
+        removalFailure = c.removal;
+        script.Keys(c.keys);
+        script.Check([&] {
+            EXPECT_NE(Row(11).find(c.line1), std::string::npos) << Row(11);
+            EXPECT_NE(Row(12).find(c.line2), std::string::npos) << Row(12);
+        });
+        script.Key(KeyEnter).Key(KeyEsc);
+        RunList(NameList());
+        EXPECT_EQ(Texts(), before);
+    }
 }
 
 // At its limit the list adds nothing, by Insert or by Enter on the first

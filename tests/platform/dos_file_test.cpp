@@ -73,6 +73,51 @@ TEST_F(DosFileTest, FaultHookFailsOnlyTheKthOperationAndThatOneDoesNothing) {
     EXPECT_EQ(ReadBack(file, 0, 6), Bytes("abcxyz"));
 }
 
+// A write the disk breaks off part way leaves no record half new, half old:
+// the bytes it had written over are put back, and a file it made longer
+// is cut back.
+TEST_F(DosFileTest, AWriteBrokenOffPartWayPutsTheOldBytesBack) {
+    const struct {
+        const char* description;
+        std::int64_t offset;
+        const char* bytes;
+    } cases[] = {
+        {"over old bytes", 2, "ABCDEF"},
+        {"over the end", 6, "ABCDEF"},
+        {"appending", 9, "ABCDEF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("f.dat", "012345678");
+        DosFile file;
+        ASSERT_EQ(file.OpenReadWrite(dir / "f.dat"), DosOk);
+        InjectFileFault(1, DosShortWrite, FaultKind::Short);
+        EXPECT_EQ(file.WriteAt(c.offset, Bytes(c.bytes)), DosShortWrite);
+        EXPECT_FALSE(file.LastWriteDamaged());
+        ASSERT_EQ(file.Close(), DosOk);
+        EXPECT_EQ(dir.Read("f.dat"), "012345678");
+    }
+}
+
+TEST_F(DosFileTest, FaultKindsShowAsTheDiskWouldShowThem) {
+    dir.Write("f.dat", "0123456789");
+    DosFile file;
+    ASSERT_EQ(file.OpenReadWrite(dir / "f.dat"), DosOk);
+    std::vector<std::uint8_t> data(4, '-');
+    InjectFileFault(1, DosShortRead, FaultKind::Short);
+    EXPECT_EQ(file.ReadAt(0, data), DosShortRead);
+    EXPECT_EQ(data, Bytes("01--"));  // half of it moved
+
+    InjectFileFault(2, DosAccessDenied, FaultKind::FromThenOn);
+    std::int64_t size = 0;
+    EXPECT_EQ(file.Size(size), DosOk);
+    const long before = FileOperationCount();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(file.WriteAt(0, Bytes("xy")), DosAccessDenied);
+    EXPECT_EQ(FileOperationCount(), before + 3);
+    FailFileOperation(0, 0);
+    EXPECT_EQ(ReadBack(file, 0, 10), Bytes("0123456789"));
+}
+
 TEST_F(DosFileTest, FaultHookWithZeroClearsAPendingFault) {
     dir.Write("f.dat", "abc");
     FailFileOperation(1, DosAccessDenied);

@@ -471,14 +471,37 @@ TEST_F(PlayerListFailureTest, AFailedInsertWriteIsReported) {
     EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(NumberedPlayers(3)));
 }
 
-TEST_F(PlayerListFailureTest, DeleteStopsAtItsFirstFailureAndDoesNotCut) {
+// The moves made before the failure are undone: no player is there twice.
+TEST_F(PlayerListFailureTest, AFailedDeleteLeavesEveryPlayerAsHeWas) {
     const auto players = NumberedPlayers(5);
     OpenPlayers(players);
     Down(1);
-    // After the Yes: read 3, write 2, read 4, write 3 (fails).
-    script.Keys("D").Check([] { platform::FailFileOperation(4, platform::DosShortWrite); }).Keys("Y");
+    // After the Yes: read 2, read 3, write 2, read 4, write 3 (broken off half way).
+    script.Keys("D")
+        .Check([] { platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::Short); })
+        .Keys("Y");
     ExpectErrorBox(platform::DosShortWrite);
     script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(players));
+}
+
+// Where the disk refuses every write from the failure on, the moves cannot
+// be undone, and the box says what that may have left.
+TEST_F(PlayerListFailureTest, ADeleteThatCannotBeUndoneSaysAPlayerMayBeThereTwice) {
+    const auto players = NumberedPlayers(5);
+    OpenPlayers(players);
+    Down(1);
+    script.Keys("D")
+        .Check([] { platform::InjectFileFault(5, platform::DosAccessDenied, platform::FaultKind::FromThenOn); })
+        .Keys("Y")
+        .Check([] {
+            EXPECT_NE(Row(11).find("Error #5 writing PLAYERS.DAT"), std::string::npos) << Row(11);
+            EXPECT_NE(Row(12).find("A record may be stored twice!"), std::string::npos) << Row(12);
+            platform::FailFileOperation(0, 0);
+        })
+        .Key(KeyEnter)
+        .Key(KeyEsc);
     Run([] { PlayerList(); });
     data::PlayerRecord moved = players[2];
     moved.PlayerNumber = 2;
@@ -489,7 +512,8 @@ TEST_F(PlayerListFailureTest, AFailedTruncationIsReported) {
     const auto players = NumberedPlayers(5);
     OpenPlayers(players);
     Down(4);
-    script.Keys("D").Check([] { platform::FailFileOperation(1, platform::DosAccessDenied); }).Keys("Y");
+    // After the Yes: read 5, then the cut.
+    script.Keys("D").Check([] { platform::FailFileOperation(2, platform::DosAccessDenied); }).Keys("Y");
     ExpectErrorBox(platform::DosAccessDenied);
     script.Key(KeyEsc);
     Run([] { PlayerList(); });

@@ -713,39 +713,27 @@ TEST_F(QuestionListFailureTest, AFailedWriteOfAnInsertIsReported) {
     EXPECT_EQ(FileBytes(), before);
 }
 
-TEST_F(QuestionListFailureTest, AFailedDeleteStopsBeforeTheCutSoNoQuestionIsLost) {
-    struct Case {
-        int failingOperation;  // after Yes: read 3, write 2, read 4, write 3, read 5, write 4, truncate
-        const char* message;
-    };
-    const Case cases[] = {
-        {1, "Error #5 reading QUESTION.DAT"},
-        {2, "Error #5 writing QUESTION.DAT"},
-        {4, "Error #5 writing QUESTION.DAT"},
-        {5, "Error #5 reading QUESTION.DAT"},
-        {7, "Error #5 writing QUESTION.DAT"},
-    };
-    for (const Case& failure : cases) {
-        SCOPED_TRACE(failure.failingOperation);
-        OpenSampleBank(5);
-        script.Extended(ScanDown).Key('d');
-        const int k = failure.failingOperation;
-        script.Check([k] { platform::FailFileOperation(k, platform::DosAccessDenied); });
-        script.Key('y');
-        ExpectErrorBox(failure.message);
-        script.Key(KeyEsc);
-        RunList();
-        ASSERT_EQ(RecordsInFile(), 6);
-        std::vector<std::string> texts;
-        for (std::int32_t n = 1; n <= 5; ++n) texts.push_back(RecordInFile(n).QuestionLine1.Value());
-        for (std::int32_t n = 1; n <= 5; ++n) {
-            if (n == 2) continue;  // the one being deleted
-            EXPECT_NE(std::find(texts.begin(), texts.end(), "Question " + NumberText(n)), texts.end()) << n;
-        }
-        if (k <= 2) {
+// A delete that fails at any of its file operations, once or as a write the
+// disk breaks off half way, leaves the bank exactly as it was: the moves
+// made are undone, so no question is lost or stored twice.
+TEST_F(QuestionListFailureTest, AFailedDeleteLeavesTheBankAsItWas) {
+    // After Yes: read 2 (the deleted one), read 3, write 2, read 4, write 3,
+    // read 5, write 4, the cut.
+    const char* const messages[] = {"reading", "reading", "writing", "reading", "writing",
+                                    "reading", "writing", "writing"};
+    for (const platform::FaultKind kind : {platform::FaultKind::Refused, platform::FaultKind::Short}) {
+        for (int k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(k);
+            OpenSampleBank(5);
+            script.Extended(ScanDown).Key('d');
+            script.Check([k, kind] { platform::InjectFileFault(k, platform::DosAccessDenied, kind); });
+            script.Key('y');
+            ExpectErrorBox(std::string("Error #5 ") + messages[k - 1] + " QUESTION.DAT");
+            script.Key(KeyEsc);
+            RunList();
             EXPECT_EQ(FileBytes(), BankBytes(SampleQuestions(5)));
+            data::QuestionBank.Close();
         }
-        data::QuestionBank.Close();
     }
 }
 

@@ -39,6 +39,11 @@ void MessageBox(int row, const std::vector<std::string>& lines) {
     PopRegion(1, row, 80, enterRow + 2);
 }
 
+void ReplacedFileBox(std::string_view fileName) {
+    ErrorBox(10, std::string(fileName) + " was replaced or removed; restart SparkEd to see it.",
+             "Changes NOT saved.");
+}
+
 void PressEnter(int column, int row) {
     GotoXY(column, row);
     Write(" Press ENTER to Continue ");

@@ -69,6 +69,14 @@ void ShowPosition(const RecordList& list) {
 }
 
 // Room for one more record; when there is none, the user is told so.
+// Checked once before each command's writes, not per record: the writes go
+// to the file opened at start-up, which must still be the one of its name.
+bool FileInPlace(const RecordList& list) {
+    if (!list.FileReplaced()) return true;
+    ReplacedFileBox(list.FileName);
+    return false;
+}
+
 bool RoomForOneMore(const RecordList& list) {
     if (ListedRecords(list) < list.MostRecords) return true;
     ErrorBox(ErrorRow, list.FullLine1, list.FullLine2);
@@ -113,7 +121,7 @@ void PageUp(const RecordList& list) {
 // The new record always goes to the end, wherever the bar stands; it is
 // appended even when the form was left without saving.
 void Insert(const RecordList& list) {
-    if (!RoomForOneMore(list)) return;
+    if (!RoomForOneMore(list) || !FileInPlace(list)) return;
     if (const int error = EnsurePlaceholder(list)) {
         ReportWriteError(list, error);
         DrawRecordRows(list);
@@ -123,6 +131,10 @@ void Insert(const RecordList& list) {
     // file is found only once the form is done.
     list.Blank(list.RecordCount());
     list.Edit();
+    if (!FileInPlace(list)) {
+        DrawRecordRows(list);
+        return;
+    }
     const std::int32_t position = list.RecordCount();
     list.Renumber(position);
     if (const int error = list.Write(position)) {
@@ -150,7 +162,7 @@ void Delete(const RecordList& list) {
     const std::int32_t position = Highlighted();
     // The last remaining record stays, and a blank row has nothing to delete.
     if (count < 2 || position > count) return;
-    if (ConfirmBox(list.DeleteQuestion) != "Y") return;
+    if (ConfirmBox(list.DeleteQuestion) != "Y" || !FileInPlace(list)) return;
     if (CloseGap(list, position, count) == platform::DosOk && ListTop > 0 && ListRow < ListPageRows) {
         // One earlier record at the top keeps the bar on the same position;
         // on the last row the page stays as it is, so the bar stays visible.
@@ -200,7 +212,7 @@ void Edit(const RecordList& list) {
     const std::int32_t position = Highlighted();
     if (position > count + 1) return;
     if (position == count + 1) {
-        if (!RoomForOneMore(list)) return;
+        if (!RoomForOneMore(list) || !FileInPlace(list)) return;
         int error = EnsurePlaceholder(list);
         if (error == platform::DosOk) {
             list.Blank(position);
@@ -220,7 +232,7 @@ void Edit(const RecordList& list) {
     // The game may have changed the record while the form was open: only the
     // fields the SYSOP changed go over it, and nothing at all when the form
     // was left without saving.
-    if (!list.Edit()) return;
+    if (!list.Edit() || !FileInPlace(list)) return;
     if (const int error = list.MergeWithFile(position)) {
         ReportFileError(list, "reading", error);
         return;

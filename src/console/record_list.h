@@ -23,7 +23,8 @@
 //      own plain letters.
 // Positions are 32-bit throughout; the number of records N counts without
 // the placeholder and never grows past MostRecords. A failed write, truncation or record read of Edit, Insert
-// or Delete is reported in an error box naming FileName.
+// or Delete is reported in an error box naming FileName; so is a file that
+// was replaced or removed, before anything is written to it.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,8 @@ struct RecordList {
     // at position of count (moving each later one down and cutting the last).
     std::int32_t (*RecordCount)();
     RecordRemoval (*Remove)(std::int32_t position, std::int32_t count);
+    // The file's name no longer leads to the file open (replaced or removed).
+    bool (*FileReplaced)();
 
     // The record buffer; Read and Write return a DOS error number. A failed
     // Write leaves the record as it was unless WriteDamaged says otherwise.

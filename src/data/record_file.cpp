@@ -15,9 +15,15 @@ std::int64_t OffsetOf(std::int32_t position, std::size_t recordSize) {
 
 }  // namespace
 
-int RecordFile::Open(const std::string& name) { return file_.OpenReadWrite(name); }
+int RecordFile::Open(const std::string& name) {
+    name_ = name;
+    return file_.OpenReadWrite(name);
+}
 
-int RecordFile::Create(const std::string& name) { return file_.Create(name); }
+int RecordFile::Create(const std::string& name) {
+    name_ = name;
+    return file_.Create(name);
+}
 
 int RecordFile::Close() { return file_.Close(); }
 

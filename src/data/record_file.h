@@ -22,6 +22,10 @@ public:
     bool IsOpen() const { return file_.IsOpen(); }
     std::size_t RecordSize() const { return recordSize_; }
     bool IsFile(const std::string& name) const { return file_.IsFile(name); }
+    // The name the file was opened or created by no longer leads to it: the
+    // file was replaced (a backup put back with mv, a checkout) or removed, and
+    // a write would go into a file that nobody reads any more.
+    bool IsReplaced() const { return !file_.IsFile(name_); }
     // See platform::DosFile: false when another SparkEd has the file open.
     bool LockAgainstOtherEditors() { return file_.LockAgainstOtherEditors(); }
 
@@ -35,6 +39,7 @@ public:
 
 private:
     std::size_t recordSize_;
+    std::string name_;
     platform::DosFile file_;
 };
 

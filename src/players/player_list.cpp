@@ -22,6 +22,8 @@ console::RecordRemoval RemovePlayers(std::int32_t position, std::int32_t count) 
 
 bool WriteDamaged() { return data::PlayerFile.LastWriteDamaged(); }
 
+bool PlayerFileReplaced() { return data::PlayerFile.IsReplaced(); }
+
 int ReadIntoBuffer(std::int32_t position) { return data::ReadPlayer(position, data::PlayerBuffer); }
 
 int WriteFromBuffer(std::int32_t position) { return data::WritePlayer(position, data::PlayerBuffer); }
@@ -74,6 +76,7 @@ const console::RecordList PlayerListing{
     .FullLine2 = "Player NOT added.",
     .RecordCount = PlayerRecords,
     .Remove = RemovePlayers,
+    .FileReplaced = PlayerFileReplaced,
     .Read = ReadIntoBuffer,
     .Write = WriteFromBuffer,
     .WriteDamaged = WriteDamaged,

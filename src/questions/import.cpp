@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
+#include "data/data_files.h"
 #include "data/question_import.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -123,7 +124,13 @@ void ImportQuestions() {
     GotoXY(3, 4);
     Write("Enter name of text file: ");
     EditText(TextFileName, 51);
-    if (!TextFileName.empty()) ReadTextFile(mode);
+    if (!TextFileName.empty()) {
+        if (data::QuestionBank.IsReplaced()) {
+            ReplacedFileBox("QUESTION.DAT");
+        } else {
+            ReadTextFile(mode);
+        }
+    }
     PopRegion(1, 3, 80, 6);
 }
 

@@ -36,6 +36,8 @@ console::RecordRemoval RemoveQuestions(std::int32_t position, std::int32_t count
 
 bool WriteDamaged() { return data::QuestionBank.LastWriteDamaged(); }
 
+bool QuestionBankReplaced() { return data::QuestionBank.IsReplaced(); }
+
 int ReadIntoBuffer(std::int32_t position) { return data::ReadQuestion(position, data::QuestionBuffer); }
 
 int WriteFromBuffer(std::int32_t position) { return data::WriteQuestion(position, data::QuestionBuffer); }
@@ -154,6 +156,7 @@ const console::RecordList QuestionListing{
     .FullLine2 = "Question NOT added.",
     .RecordCount = QuestionRecords,
     .Remove = RemoveQuestions,
+    .FileReplaced = QuestionBankReplaced,
     .Read = ReadIntoBuffer,
     .Write = WriteFromBuffer,
     .WriteDamaged = WriteDamaged,

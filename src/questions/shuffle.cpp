@@ -63,6 +63,11 @@ void ShuffleQuestions() {
     console::ShowPrompt(" How many times should SparkEd swap two questions? ", console::BarColors.Fore,
                         console::BarColors.Back);
     const std::int32_t passes = AskPasses();
+    if (passes > 0 && data::QuestionBank.IsReplaced()) {
+        console::ReplacedFileBox("QUESTION.DAT");
+        console::PopRegion(10, 10, 31, 14);
+        return;
+    }
 
     console::ProgressOpen(BoxRow, "Randomizing Question Base");
     const std::int32_t count = data::QuestionCount();

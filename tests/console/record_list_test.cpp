@@ -36,7 +36,10 @@ std::function<void()> whileTheFormIsOpen;
 int mergeError = 0;
 bool writeDamaged = false;
 RecordRemoval removalFailure;
+bool fileReplaced = false;
 std::vector<std::pair<std::uint8_t, bool>> extraKeys;
+
+bool NamesReplaced() { return fileReplaced; }
 
 std::int32_t NameCount() { return static_cast<std::int32_t>(names.size()); }
 
@@ -112,6 +115,7 @@ RecordList NameList() {
         .FullLine2 = "Name NOT added.",
         .RecordCount = NameCount,
         .Remove = RemoveName,
+        .FileReplaced = NamesReplaced,
         .Read = ReadName,
         .Write = WriteName,
         .WriteDamaged = WriteDamaged,
@@ -135,6 +139,7 @@ protected:
         mergeError = 0;
         writeDamaged = false;
         removalFailure = {};
+        fileReplaced = false;
         extraKeys.clear();
     }
 
@@ -225,6 +230,33 @@ TEST_F(RecordListTest, EditWritesOnlyASavedFormOverTheRecordAsItIsNow) {
     RunList(NameList());
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:Bob", "3:Cy"}));
+}
+
+// Every command that writes looks first whether the file is still the one
+// its name leads to; when it is not, it says so and writes nothing.
+TEST_F(RecordListTest, NothingIsWrittenToAFileThatWasReplaced) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"Enter on a name", [this] { script.Key(KeyEnter); }},
+        {"Enter on the first blank row", [this] { script.Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Key(KeyEnter); }},
+        {"Insert", [this] { script.Key('i'); }},
+        {"Delete", [this] { script.Key('d').Key('y'); }},
+    };
+    for (const auto& [name, keys] : cases) {
+        SCOPED_TRACE(name);
+        names = {{0, ""}, {1, "Ann"}, {2, "Bob"}, {3, "Cy"}};
+        writes = 0;
+        fileReplaced = true;
+        keys();
+        script.Check([this] {
+            EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+            EXPECT_EQ(Text(8, 11, 63), "PLAYERS.DAT was replaced or removed; restart SparkEd to see it.");
+            EXPECT_EQ(Text(31, 12, 18), "Changes NOT saved.");
+        });
+        script.Key(KeyEnter).Key(KeyEsc);
+        RunList(NameList());
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:Bob", "3:Cy"}));
+    }
 }
 
 // A record the game appends while the insert's form is open stays; the new

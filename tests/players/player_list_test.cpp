@@ -432,6 +432,20 @@ TEST_F(PlayerListTest, InsertKeepsAPlayerTheGameAddedWhileTheFormWasOpen) {
     EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
 }
 
+// PLAYERS.DAT removed while the list is open: the save says so and no file
+// of that name is made.
+TEST_F(PlayerListTest, ASaveAfterThePlayerFileWasRemovedWritesNothing) {
+    OpenPlayers(NumberedPlayers(3));
+    script.Key(KeyEnter).Key(KeyEnter).Keys("Lost").Key(KeyEnter);
+    script.Check([] { ASSERT_TRUE(std::filesystem::remove("PLAYERS.DAT")); });
+    script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+    script.Check([] { EXPECT_EQ(Text(8, 11, 63), "PLAYERS.DAT was replaced or removed; restart SparkEd to see it."); });
+    script.Key(KeyEnter).Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_FALSE(std::filesystem::exists("PLAYERS.DAT"));
+}
+
 class PlayerListFailureTest : public PlayerListTest {
 protected:
     void ExpectErrorBox(int error) {

@@ -486,4 +486,22 @@ TEST_F(ImportSafetyScreenTest, AppendOntoAFullBankSaysSoAndAddsNothing) {
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "q.txt"}));
 }
 
+// QUESTION.DAT removed while SparkEd runs: the import reads nothing into
+// the file it still has open and makes no new one.
+TEST_F(ImportScreenTest, ABankRemovedMeanwhileTakesNoQuestions) {
+    OpenBank(Samples(2));
+    WriteFile("q.txt", Block("1", "\r\n"));
+    ASSERT_TRUE(std::filesystem::remove("QUESTION.DAT"));
+    script.Key('a').Keys("q.txt").Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_TRUE(RowHolds(11, "QUESTION.DAT was replaced or removed; restart SparkEd to see it."));
+        EXPECT_TRUE(RowHolds(12, "Changes NOT saved."));
+    });
+    script.Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_FALSE(std::filesystem::exists("QUESTION.DAT"));
+    EXPECT_EQ(data::QuestionBank.RecordCount(), 3) << "the open bank grew";
+}
+
 }  // namespace

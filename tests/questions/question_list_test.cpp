@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -651,6 +653,29 @@ TEST_F(QuestionListTest, TheFormsSaveKeepsWhatTheGameCountedMeanwhile) {
         EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), expected);
         data::QuestionBank.Close();
     }
+}
+
+// QUESTION.DAT renamed over while the list is open (a backup put back with
+// mv): the save says so and writes nothing, to the new file or the old.
+TEST_F(QuestionListTest, ASaveAfterTheBankWasReplacedWritesNothing) {
+    OpenSampleBank(3);
+    const std::string oldBytes = testing_support::FileBytes("QUESTION.DAT");
+    ASSERT_EQ(::link("QUESTION.DAT", "old.dat"), 0);
+    const std::vector<std::uint8_t> newBank = BankBytes(SampleQuestions(5));
+    testing_support::PutFile("new.dat", std::string(newBank.begin(), newBank.end()));
+
+    script.Key(KeyEnter).Keys("q").Keys("Lost").Key(KeyEnter);
+    script.Check([] { ASSERT_EQ(std::rename("new.dat", "QUESTION.DAT"), 0); });
+    script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+        EXPECT_EQ(Text(8, 11, 64), "QUESTION.DAT was replaced or removed; restart SparkEd to see it.");
+        EXPECT_EQ(Text(31, 12, 18), "Changes NOT saved.");
+    });
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList();
+    EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), std::string(newBank.begin(), newBank.end()));
+    EXPECT_EQ(testing_support::FileBytes("old.dat"), oldBytes);
 }
 
 class QuestionListFailureTest : public QuestionListTest {

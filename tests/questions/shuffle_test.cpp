@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/video.h"
 #include "question_bank_fixture.h"
+#include "support/file_bytes.h"
 #include "questions/question_list.h"
 #include "questions/shuffle.h"
 
@@ -196,6 +199,22 @@ TEST_F(ShuffleTest, EscInTheErrorBoxClosesTheList) {
     EXPECT_TRUE(script.ScriptDone());
     EXPECT_EQ(RegionDepth(), 0);
     EXPECT_EQ(LastKey, KeyEsc);
+}
+
+TEST_F(ShuffleTest, ABankReplacedMeanwhileIsNotShuffled) {
+    OpenSampleBank(10);
+    const std::string oldBytes = testing_support::FileBytes("QUESTION.DAT");
+    ASSERT_EQ(::link("QUESTION.DAT", "old.dat"), 0);
+    testing_support::PutFile("new.dat", oldBytes);
+    ASSERT_EQ(std::rename("new.dat", "QUESTION.DAT"), 0);
+    TypePasses("50");
+    script.Check([this] {
+        EXPECT_EQ(Text(8, 11, 64), "QUESTION.DAT was replaced or removed; restart SparkEd to see it.");
+    });
+    script.Key(KeyEnter);
+    Shuffle();
+    EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), oldBytes);
+    EXPECT_EQ(testing_support::FileBytes("old.dat"), oldBytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/data_files.h"
+#include "platform/backup_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -22,14 +23,16 @@ int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
 
 int QuestionFileExport::Create(const std::string& name) {
     std::error_code ignored;
-    replacing_ = std::filesystem::exists(platform::ResolveDosName(name), ignored);
+    path_ = platform::ResolveDosName(name);
+    replacing_ = std::filesystem::exists(path_, ignored);
     if (IsDataFile(name)) return platform::DosAccessDenied;
     return file_.Create(name);
 }
 
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
     const LineSink sink = EncodedSink([this](const std::string& line) { return file_.WriteLine(line); }, encoding);
-    const int error = WriteAllQuestions(sink, progress);
+    int error = WriteAllQuestions(sink, progress);
+    if (error == platform::DosOk && replacing_) error = platform::MakeBackup(path_);
     if (error != platform::DosOk) {
         file_.Abandon();
         return error;

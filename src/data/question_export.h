@@ -16,7 +16,10 @@ namespace data {
 int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress = {});
 
 // The export into a named file: written beside the old one and put in its
-// place only when complete, so a failed export never costs the old file.
+// place only when complete, so a failed export never costs the old file. An
+// old file it replaces is kept as its backup (name~, backup_file.h), made
+// once the new file is complete; a backup that cannot be made stops the
+// export with the old file in place.
 class QuestionFileExport {
 public:
     // Creates the file; an open data file is refused as one that may not be
@@ -25,12 +28,14 @@ public:
     int Create(const std::string& name);
     // A file of that name was there before Create.
     bool Replacing() const { return replacing_; }
-    // Writes the bank and puts the file in place; on failure the old file is
-    // kept. The first error number, or 0.
+    // Writes the bank, keeps the old file in its backup and puts the new
+    // file in place; on failure the old file is kept. The first error
+    // number, or 0.
     int WriteBank(platform::TextEncoding encoding, const ProgressReport& progress = {});
 
 private:
     platform::TextWriter file_;
+    std::string path_;  // the name as the file system knows it
     bool replacing_ = false;
 };
 

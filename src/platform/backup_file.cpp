@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
+#include "platform/file_replacement.h"
 #include "platform/retry_interrupted.h"
+#include "platform/trusted_open.h"
 
 namespace platform {
 
@@ -40,13 +41,6 @@ private:
     int descriptor_;
 };
 
-// Hidden beside the backup, so the rename stays within one file system, and
-// named after the program and the process that made it.
-std::string TemporaryPattern(const std::string& backup) {
-    const std::string directory = DirectoryOf(backup);
-    return directory + "." + backup.substr(directory.size()) + ".sparked-" + std::to_string(::getpid()) + "-XXXXXX";
-}
-
 int WriteAll(int descriptor, const char* bytes, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
@@ -70,14 +64,6 @@ int CopyContent(int from, int to) {
         if (moved == 0) return DosOk;
         if (const int error = WriteAll(to, buffer.data(), static_cast<std::size_t>(moved))) return error;
     }
-}
-
-// The backup belongs to whoever owned the file. Where this user may not give
-// a file away, it stays this user's, without the set-id bits, as cp -p does.
-int KeepOwnerAndMode(int descriptor, const struct stat& original) {
-    mode_t mode = original.st_mode & 07777;
-    if (::fchown(descriptor, original.st_uid, original.st_gid) != 0) mode &= 0777;
-    return ::fchmod(descriptor, mode) == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
 int SyncDescriptor(int descriptor) {
@@ -104,23 +90,25 @@ std::string BackupName(const std::string& path) { return path + "~"; }
 
 int MakeBackup(const std::string& path) {
     if (const int fault = InjectedFault()) return fault;
-    // Non-blocking, so that a FIFO put under the name cannot hold up the open.
-    Descriptor source(
-        RetryInterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
+    // Non-blocking, so that a FIFO put under the name cannot hold up the
+    // open; a link is followed only by the rule of trusted_open.h.
+    Descriptor source(RetryInterrupted([&] { return OpenTrusted(path, O_RDONLY | O_NOCTTY | O_NONBLOCK); }));
     if (source.Get() < 0) return DosOpenError(path, errno);
     struct stat original {};
     if (::fstat(source.Get(), &original) != 0) return DosErrorFromErrno(errno);
     if (!S_ISREG(original.st_mode)) return DosAccessDenied;
 
     const std::string backup = BackupName(path);
-    std::string temporary = TemporaryPattern(backup);
+    std::string temporary;
     if (const int fault = InjectedFault()) return fault;
-    Descriptor copy(RetryInterrupted([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); }));
+    Descriptor copy(CreateTemporaryBeside(backup, temporary));
     if (copy.Get() < 0) return DosOpenError(backup, errno);
 
     int error = CopyContent(source.Get(), copy.Get());
-    if (error == DosOk) error = KeepOwnerAndMode(copy.Get(), original);
-    if (error == DosOk) error = SyncDescriptor(copy.Get());
+    if (error == DosOk) {
+        TakeOverOwnership(copy.Get(), original);
+        error = SyncDescriptor(copy.Get());
+    }
     if (const int closed = copy.Close(); error == DosOk) error = closed;
     if (error == DosOk) error = RenameIntoPlace(temporary, backup);
     if (error != DosOk) ::unlink(temporary.c_str());

@@ -141,6 +141,8 @@ mode_t ModeForNewFile() {
     return 0666 & ~mask;
 }
 
+}  // namespace
+
 // The game, running as its own user, must still read a file that root saved
 // for it. Where the owner cannot be kept (an ordinary user), the group is
 // kept if it can be; the mode is set last, as a change of owner clears the
@@ -151,7 +153,11 @@ void TakeOverOwnership(int descriptor, const struct stat& old) {
     ::fchmod(descriptor, old.st_mode & 07777);
 }
 
-}  // namespace
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+    RemoveStaleTemporaries(target);
+    temporary = TemporaryPrefix(target) + std::to_string(::getpid()) + "-XXXXXX";
+    return RetryInterrupted([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
+}
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
@@ -184,9 +190,8 @@ int FileReplacement::Begin(const std::string& name) {
         oldDescriptor_ = opened;
     }
 
-    RemoveStaleTemporaries(target);
-    std::string temporary = TemporaryPrefix(target) + std::to_string(::getpid()) + "-XXXXXX";
-    const int descriptor = RetryInterrupted([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
+    std::string temporary;
+    const int descriptor = CreateTemporaryBeside(target, temporary);
     target_ = target;
     if (descriptor >= 0) {
         temporary_ = temporary;

@@ -62,4 +62,14 @@ private:
 // The file holds exactly content afterwards, or (on an error) what it held.
 int ReplaceWholeFile(const std::string& name, std::string_view content);
 
+// The pieces of a replacement, for other units that put a file in place
+// (the backups of backup_file.h):
+// A new, empty temporary beside target, named by the rule above, once the
+// temporaries a killed run left of target are gone. Its descriptor, with its
+// name in temporary; -1 with errno set on failure.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary);
+// The new file takes the old one's owner, group and mode, as far as this
+// user may give them.
+void TakeOverOwnership(int descriptor, const struct stat& old);
+
 }  // namespace platform

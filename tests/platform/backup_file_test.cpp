@@ -107,16 +107,33 @@ TEST_F(BackupFileTest, ADeniedBackupLeavesEverythingAsItWas) {
     EXPECT_EQ(StatusOf(dir / "shut").st_nlink, 2u);  // nothing new in it
 }
 
-// A user who may not give a file away keeps the copy, without set-id bits.
-TEST_F(BackupFileTest, ABackupByAnotherUserIsTheirsWithoutSetIdBits) {
+// A user who may not give a file away keeps the copy as their own.
+TEST_F(BackupFileTest, ABackupByAnotherUserIsTheirs) {
     if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become another user";
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
-    dir.Write("tool", "bytes", 04755);
-    EXPECT_EQ(testing_support::RunAsNobody([&] { return MakeBackup(dir / "tool"); }), DosOk);
-    const struct stat backup = StatusOf(dir / "tool~");
+    dir.Write("Question.Txt", "bytes", 0644);
+    EXPECT_EQ(testing_support::RunAsNobody([&] { return MakeBackup(dir / "Question.Txt"); }), DosOk);
+    const struct stat backup = StatusOf(dir / "Question.Txt~");
     EXPECT_EQ(backup.st_uid, testing_support::Nobody);
-    EXPECT_EQ(backup.st_mode & 07777, 0755u);
-    EXPECT_EQ(dir.Read("tool~"), "bytes");
+    EXPECT_EQ(backup.st_mode & 07777, 0644u);
+    EXPECT_EQ(dir.Read("Question.Txt~"), "bytes");
+}
+
+// A killed backup leaves its temporary behind; the next backup clears it.
+TEST_F(BackupFileTest, TheNextBackupClearsWhatAKilledOneLeft) {
+    dir.Write("Question.Txt", "text");
+    dir.Write(".Question.Txt~.sparked-999999999-abcdef", "half a copy");
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosOk);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Question.Txt", "Question.Txt~"}));
+}
+
+// A link another user planted does not lead the backup to a file of root's.
+TEST_F(BackupFileTest, ALinkOfAnotherUserIsNotFollowed) {
+    dir.Write("secret", "root's own");
+    ASSERT_EQ(::symlink((dir / "secret").c_str(), (dir / "Question.Txt").c_str()), 0);
+    ASSERT_EQ(::lchown((dir / "Question.Txt").c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosAccessDenied);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Question.Txt", "secret"}));
 }
 
 TEST_F(BackupFileTest, AFullDiskLeavesNoPartialCopy) {

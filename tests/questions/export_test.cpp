@@ -98,20 +98,50 @@ TEST_F(ExportScreenTest, BankWithoutQuestionsGivesAnEmptyFile) {
     EXPECT_EQ(ReadFile("Question.Txt"), "");
 }
 
-TEST_F(ExportScreenTest, ExistingFileIsReplacedWithoutAQuestionAndKeepsItsPermissions) {
+// The old file is kept beside the new one as its backup, with its owner,
+// group and mode; the next export replaces that backup.
+TEST_F(ExportScreenTest, ExistingFileIsReplacedWithoutAQuestionAndKeptAsItsBackup) {
     OpenBank({SampleQuestion(2)});
-    WriteFile("Question.Txt", std::string(200, 'o') + "\r\n");
+    const std::string old = std::string(200, 'o') + "\r\n";
+    WriteFile("Question.Txt", old);
     std::filesystem::permissions(directory / "Question.Txt", std::filesystem::perms::owner_read |
                                                                  std::filesystem::perms::owner_write |
                                                                  std::filesystem::perms::group_read);
+    ASSERT_EQ(::chown((directory / "Question.Txt").c_str(), 1234, 5678), 0);
     script.Key(KeyEnter);
     Run(questions::ExportQuestions);
-    EXPECT_EQ(ReadFile("Question.Txt"),
-              "Question 2 line one\r\n\r\nAnswer A2\r\nAnswer B2\r\nAnswer C2\r\nAnswer D2\r\n3\r\n14\r\n-2\r\n\r\n");
-    struct stat status {};
-    ASSERT_EQ(::stat((directory / "Question.Txt").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt"}));
+    EXPECT_TRUE(script.ScriptDone());
+    const std::string exported =
+        "Question 2 line one\r\n\r\nAnswer A2\r\nAnswer B2\r\nAnswer C2\r\nAnswer D2\r\n3\r\n14\r\n-2\r\n\r\n";
+    EXPECT_EQ(ReadFile("Question.Txt"), exported);
+    EXPECT_EQ(ReadFile("Question.Txt~"), old);
+    for (const char* name : {"Question.Txt", "Question.Txt~"}) {
+        SCOPED_TRACE(name);
+        struct stat status {};
+        ASSERT_EQ(::stat((directory / name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        EXPECT_EQ(status.st_uid, 1234u);
+        EXPECT_EQ(status.st_gid, 5678u);
+    }
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt", "Question.Txt~"}));
+
+    // One generation: the second export keeps the first one's file.
+    data::QuestionBank.Close();
+    OpenBank({SampleQuestion(1)});
+    script.Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(ReadFile("Question.Txt~"), exported);
+    EXPECT_EQ(ReadFile("Question.Txt").rfind("Question 1 line one\r\n", 0), 0u);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt", "Question.Txt~"}));
+}
+
+// A new file has nothing to keep.
+TEST_F(ExportScreenTest, ANewFileGetsNoBackup) {
+    OpenBank({SampleQuestion(1)});
+    script.Keys("new.txt").Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "new.txt"}));
 }
 
 TEST_F(ExportScreenTest, EscEmptiesTheNameAndWritesNothing) {
@@ -248,8 +278,11 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
             if (oldFile) WriteFile("Q.txt", "the old file\r\n");
             const std::string line1 = "Error #" + std::to_string(c.error) + " occured creating Q.txt!";
             const std::string line2 = oldFile ? "Operation Failed.  Old file kept." : "Operation Failed.";
+            // With an old file, the four steps of its backup come before the commit.
+            const bool commit = std::string(c.name) == "commit";
+            const int operation = c.operation + (oldFile && commit ? 4 : 0);
             script.Keys("Q.txt")
-                .Check([&] { platform::FailFileOperation(c.operation, c.error); })
+                .Check([&] { platform::FailFileOperation(operation, c.error); })
                 .Key(KeyEnter)
                 .Check([&] {
                     EXPECT_TRUE(RowHolds(8, line1)) << Row(8);
@@ -267,7 +300,10 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
             ExpectScreenRestored(before);
             if (oldFile) {
                 EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
-                EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "QUESTION.DAT"}));
+                std::vector<std::string> names = {"Q.txt", "QUESTION.DAT"};
+                if (commit) names.insert(names.begin() + 1, "Q.txt~");
+                EXPECT_EQ(DirectoryNames(), names);
+                std::filesystem::remove(directory / "Q.txt~");
             } else {
                 EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT"}));
             }
@@ -275,9 +311,49 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
     }
 }
 
-// A directory closed to new files takes no temporary file; a file in it that
-// may be written is written over in place, as DOS would have done.
-TEST_F(ExportScreenTest, ReadOnlyDirectoryTakesTheExportOverAFileThatMayBeWritten) {
+// When the backup cannot be made, at whichever of its steps, the export
+// stops with the old file and the older backup as they were; a commit that
+// fails after it keeps the old file too.
+TEST_F(ExportScreenTest, ABackupThatFailsKeepsTheOldFile) {
+    // Create, the bank's size, then per question a read and ten lines; the
+    // backup's four steps; the commit last.
+    const FailureCase cases[] = {
+        {"backup: the old file", 14, platform::DosAccessDenied},
+        {"backup: its temporary", 15, platform::DosAccessDenied},
+        {"backup: the copy", 16, platform::DosShortWrite},
+        {"backup: putting it in place", 17, platform::DosAccessDenied},
+        {"commit after the backup", 18, platform::DosAccessDenied},
+    };
+    OpenBank({SampleQuestion(1)});
+    const platform::CellArray before = platform::Cells();
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("Q.txt", "the old file\r\n");
+        WriteFile("Q.txt~", "the older backup\r\n");
+        const std::string line1 = "Error #" + std::to_string(c.error) + " occured creating Q.txt!";
+        script.Keys("Q.txt")
+            .Check([&] { platform::FailFileOperation(c.operation, c.error); })
+            .Key(KeyEnter)
+            .Check([&] {
+                EXPECT_TRUE(RowHolds(8, line1)) << Row(8);
+                EXPECT_TRUE(RowHolds(9, "Operation Failed.  Old file kept.")) << Row(9);
+            })
+            .Key(KeyEnter);
+        Run(questions::ExportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        platform::FailFileOperation(0, 0);
+        ExpectScreenRestored(before);
+        EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
+        const bool backupMade = c.operation == 18;
+        EXPECT_EQ(ReadFile("Q.txt~"), backupMade ? "the old file\r\n" : "the older backup\r\n");
+        EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "Q.txt~", "QUESTION.DAT"}));
+    }
+}
+
+// A directory closed to new files takes no backup either: the export over a
+// file in it stops, and the file stays as it was, rather than be written
+// over with no copy of it kept.
+TEST_F(ExportScreenTest, ADirectoryClosedToNewFilesKeepsTheOldFile) {
     if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";
     OpenBank({SampleQuestion(1)});
     WriteFile("Q.txt", "the old file\r\n");
@@ -287,18 +363,20 @@ TEST_F(ExportScreenTest, ReadOnlyDirectoryTakesTheExportOverAFileThatMayBeWritte
                                                 std::filesystem::perms::others_read |
                                                 std::filesystem::perms::others_exec);
     const int shown = testing_support::RunAsNobody([this] {
-        bool errorShown = false;
-        script.Keys("Q.txt").Key(KeyEnter);
-        try {
-            questions::ExportQuestions();
-        } catch (const platform::ScriptExhausted&) {
-            errorShown = true;  // a box waited for a key
-        }
-        return !errorShown && script.ScriptDone() ? 0 : 1;
+        bool boxShown = false;
+        script.Keys("Q.txt")
+            .Key(KeyEnter)
+            .Check([&boxShown] {
+                boxShown = RowHolds(8, "Error #5 occured creating Q.txt!") &&
+                           RowHolds(9, "Operation Failed.  Old file kept.");
+            })
+            .Key(KeyEnter);
+        questions::ExportQuestions();
+        return boxShown && script.ScriptDone() ? 0 : 1;
     });
     std::filesystem::permissions(directory, std::filesystem::perms::owner_all);
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(ReadFile("Q.txt").rfind("Question 1 line one\r\n", 0), 0u);
+    EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "QUESTION.DAT"}));
 }
 

@@ -243,14 +243,18 @@ TEST_F(ExportScreenTest, TypedNameIsTheUtf8NameInAUtf8LocaleAndBytesAsTypedElsew
     WriteFile("\xC3\xA9t\xC3\xA9.TXT", "old");
     script.Keys("\x82t\x82.txt").Key(KeyEnter);
     Run(questions::ExportQuestions);
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "\xC3\xA9t\xC3\xA9.TXT"}));
+    // The old file is the one replaced, and so the one kept as the backup.
+    EXPECT_EQ(DirectoryNames(),
+              (std::vector<std::string>{"QUESTION.DAT", "\xC3\xA9t\xC3\xA9.TXT", "\xC3\xA9t\xC3\xA9.TXT~"}));
     EXPECT_EQ(ReadFile("\xC3\xA9t\xC3\xA9.TXT").rfind("Question 1 line one\r\n", 0), 0u);
+    EXPECT_EQ(ReadFile("\xC3\xA9t\xC3\xA9.TXT~"), "old");
 
     ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
     script.Keys("\x82.txt").Key(KeyEnter);
     Run(questions::ExportQuestions);
     EXPECT_TRUE(script.ScriptDone());
-    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "\x82.txt", "\xC3\xA9t\xC3\xA9.TXT"}));
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "\x82.txt", "\xC3\xA9t\xC3\xA9.TXT",
+                                                          "\xC3\xA9t\xC3\xA9.TXT~"}));
 }
 
 struct FailureCase {

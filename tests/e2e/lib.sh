@@ -19,6 +19,8 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
 # status file (see e2e_wait_exit); the terminal modes before and after it ran
 # are kept for e2e_expect_terminal_restored. With E2E_RUN_AS set (e.g. to
 # "setpriv --reuid=65534 --regid=65534 --clear-groups") sparked runs under it.
+# E2E_TERMINAL holds the locale and terminal type it sees (by default a UTF-8
+# locale and a terminal of 256 colours), e.g. "LANG=C LC_ALL=C TERM=vt100".
 e2e_start() {
     local dir=$1
     shift
@@ -27,7 +29,7 @@ e2e_start() {
     E2E_STTY_AFTER="$E2E_STATUS_FILE.stty-after"
     local command="cd '$dir' && stty -g > '$E2E_STTY_BEFORE'; ${E2E_RUN_AS:-} '$E2E_SPARKED' $*; code=\$?; stty -g > '$E2E_STTY_AFTER'; echo \$code > '$E2E_STATUS_FILE'; sleep 30"
     e2e_tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-        env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color bash -c "$command"
+        env ${E2E_TERMINAL:-LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color} bash -c "$command"
     e2e_tmux set-option -t "$E2E_SESSION" status off >/dev/null
     trap e2e_stop EXIT
 }
@@ -181,4 +183,72 @@ e2e_expect_bytes() {
     count=$(wc -w <<<"$3")
     shown=$(e2e_bytes "$1" "$2" "$count")
     [ "$shown" = "$3" ] || e2e_fail "$(basename "$1") at $2: '$shown', not '$3'"
+}
+
+# e2e_cell_style ROW COLUMN: how the cell is drawn, from the pane's escape
+# sequences: "fg=F bg=B" (SGR colour numbers, "default" when none is set)
+# and the words bold, blink, reverse and acs (the line-drawing set) that apply.
+e2e_cell_style() {
+    e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | LC_ALL=C awk -v want_row="$1" -v want_column="$2" '
+        BEGIN {
+            esc = sprintf("%c", 27); so = sprintf("%c", 14); si = sprintf("%c", 15)
+            for (i = 128; i < 192; i++) continuation = continuation sprintf("%c", i)
+            reset()
+        }
+        function reset() { fg = "default"; bg = "default"; bold = 0; blink = 0; reverse = 0 }
+        function sgr(list,    n, p, k) {
+            n = split(list, p, ";")
+            if (n == 0) { reset(); return }
+            for (k = 1; k <= n; k++) {
+                if (p[k] == "" || p[k] == 0) reset()
+                else if (p[k] == 1) bold = 1
+                else if (p[k] == 22) bold = 0
+                else if (p[k] == 5) blink = 1
+                else if (p[k] == 25) blink = 0
+                else if (p[k] == 7) reverse = 1
+                else if (p[k] == 27) reverse = 0
+                else if (p[k] == 39) fg = "default"
+                else if (p[k] == 49) bg = "default"
+                else if (p[k] == 38 || p[k] == 48) {
+                    colour = p[k + 1] == 5 ? p[k + 2] : p[k + 2] ":" p[k + 3] ":" p[k + 4]
+                    if (p[k] == 38) fg = colour; else bg = colour
+                    k += p[k + 1] == 5 ? 2 : 4
+                }
+                else if ((p[k] >= 30 && p[k] <= 37) || (p[k] >= 90 && p[k] <= 97)) fg = p[k]
+                else if ((p[k] >= 40 && p[k] <= 47) || (p[k] >= 100 && p[k] <= 107)) bg = p[k]
+            }
+        }
+        {
+            line = $0; column = 0; i = 1
+            while (i <= length(line)) {
+                c = substr(line, i, 1)
+                if (c == esc && substr(line, i + 1, 1) == "[") {
+                    j = i + 2
+                    while (j <= length(line) && substr(line, j, 1) !~ /[@-~]/) j++
+                    if (substr(line, j, 1) == "m") sgr(substr(line, i + 2, j - i - 2))
+                    i = j + 1
+                    continue
+                }
+                if (c == so) { acs = 1; i++; continue }
+                if (c == si) { acs = 0; i++; continue }
+                if (index(continuation, c) == 0) {
+                    column++
+                    if (NR == want_row && column == want_column) {
+                        printf "fg=%s bg=%s%s%s%s%s\n", fg, bg, bold ? " bold" : "", blink ? " blink" : "", \
+                            reverse ? " reverse" : "", acs ? " acs" : ""
+                        found = 1
+                        exit
+                    }
+                }
+                i++
+            }
+        }
+        END { if (!found) print "none" }'
+}
+
+# e2e_expect_style ROW COLUMN STYLE: the cell is drawn as e2e_cell_style says STYLE.
+e2e_expect_style() {
+    local shown
+    shown=$(e2e_cell_style "$1" "$2")
+    [ "$shown" = "$3" ] || e2e_fail "row $1 column $2 is drawn '$shown', not '$3'"
 }

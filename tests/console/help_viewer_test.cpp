@@ -411,6 +411,37 @@ TEST_F(HelpViewerTest, MissingFileIsNamedAndTheWindowClosesAfterFourTicks) {
     }
 }
 
+// A name that is no regular file would hold the viewer for ever (a FIFO
+// waits for a writer, /dev/zero never ends): it counts as not found.
+TEST_F(HelpViewerTest, AHelpNameThatIsNoRegularFileCountsAsNotFound) {
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    std::filesystem::create_directory("folder");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(::mkfifo(".hlp", 0644), 0); }},
+        {"link to a FIFO", [] { std::filesystem::create_symlink("fifo", ".hlp"); }},
+        {"device", [] { std::filesystem::create_symlink("/dev/zero", ".hlp"); }},
+        {"directory", [] { std::filesystem::create_directory(".hlp"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(".hlp");
+        c.make();
+        script = platform::VirtualBackend();
+        SecondTicked();
+        script.Key(KeyEnter)
+            .Check([] {
+                EXPECT_EQ(Text(11, 4, 52), "Sorry, help file was not found in current directory!");
+                EXPECT_EQ(Text(11, 6, 43), "No help is available without the file .hlp.");
+            })
+            .Seconds(4);
+        Run([] { ShowHelp(""); });
+        EXPECT_TRUE(script.ScriptDone());
+    }
+}
+
 TEST_F(HelpViewerTest, PartialRecordAtTheEndIsIgnored) {
     WriteHelpFile(".hlp", NumberedLines(2), HelpRecord("GHOST").substr(0, 30));
     ASSERT_EQ(std::filesystem::file_size(".hlp"), 71u * 3 + 30);

@@ -52,17 +52,20 @@ bool IsDataFile(const std::string& name) {
 }
 
 int OpenOrCreate(RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord) {
-    const int error = file.Open(name);
-    if (error != platform::DosFileNotFound) return error;
+    const int opened = file.Open(name);
+    if (opened != platform::DosFileNotFound) return opened;
     // Created empty, given its placeholder record 0 and then opened as an
-    // existing file would be.
-    if (const int created = file.Create(name)) return created;
-    if (const int written = file.Write(0, blankRecord)) {
-        file.Close();
-        return written;
-    }
-    if (const int closed = file.Close()) return closed;
-    return file.Open(name);
+    // existing file would be. Made exclusively, so that it is surely the
+    // one made here that a failure removes again: an empty file left behind
+    // would be opened without a word by the next start.
+    if (const int created = file.CreateNew(name)) return created;
+    const std::string made = platform::ResolveDosName(name);
+    int error = file.Write(0, blankRecord);
+    const int closed = file.Close();
+    if (error == platform::DosOk) error = closed;
+    if (error == platform::DosOk) error = file.Open(name);
+    if (error != platform::DosOk) platform::RemoveFile(made);
+    return error;
 }
 
 }  // namespace data

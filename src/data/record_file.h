@@ -18,6 +18,7 @@ public:
 
     int Open(const std::string& name);    // existing file, read/write
     int Create(const std::string& name);  // new empty file
+    int CreateNew(const std::string& name) { return file_.CreateNew(name); }  // none may be there yet
     int Close();
     bool IsOpen() const { return file_.IsOpen(); }
     std::size_t RecordSize() const { return recordSize_; }

@@ -126,6 +126,15 @@ int DosOpenError(const std::string& path, int error) {
     return DosErrorFromErrno(error);
 }
 
+int RemoveFile(const std::string& name) {
+    return ::unlink(name.c_str()) == 0 ? DosOk : DosOpenError(name, errno);
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+    if (const int fault = InjectedFault()) return fault;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? DosOk : DosOpenError(from, errno);
+}
+
 DosFile::~DosFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
@@ -144,15 +153,22 @@ int DosFile::OpenReadWrite(const std::string& name) { return Open(name, O_RDWR);
 
 int DosFile::OpenReadOnly(const std::string& name) { return Open(name, O_RDONLY); }
 
+int DosFile::OpenReadOnlyWithoutLinks(const std::string& name) { return Open(name, O_RDONLY, false); }
+
 int DosFile::Create(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_TRUNC); }
 
-int DosFile::Open(const std::string& name, int flags) {
+// O_EXCL: a file or a link already under the name is not opened.
+int DosFile::CreateNew(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_EXCL); }
+
+int DosFile::Open(const std::string& name, int flags, bool followLinks) {
     if (const int fault = InjectedFault()) return fault;
     // Non-blocking and without taking a terminal, so that a FIFO or a
     // device under the name can do nothing before it is refused below.
-    std::string target;
-    const int opened = OpenTrusted(ResolveDosName(name), flags | O_NONBLOCK | O_NOCTTY, 0666, target);
-    if (opened < 0) return DosOpenError(target, errno);
+    flags |= O_NONBLOCK | O_NOCTTY;
+    std::string target = ResolveDosName(name);
+    const int opened = followLinks ? OpenTrusted(target, flags, 0666, target)
+                                   : RetryInterrupted([&] { return ::open(target.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666); });
+    if (opened < 0) return errno == ELOOP && !followLinks ? DosAccessDenied : DosOpenError(target, errno);
 
     struct stat status {};
     if (::fstat(opened, &status) != 0) {
@@ -238,6 +254,11 @@ bool DosFile::IsFile(const std::string& name) const {
     return descriptor_ >= 0 && ::fstat(descriptor_, &open) == 0 &&
            ::stat(ResolveDosName(name).c_str(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
+}
+
+int DosFile::Sync() {
+    if (const int fault = InjectedFault()) return fault;
+    return RetryInterrupted([&] { return ::fsync(descriptor_); }) == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
 int DosFile::Close() {

@@ -31,6 +31,13 @@ std::string DirectoryOf(const std::string& path);
 // them apart, a name whose directory does not exist is 3, not 2.
 int DosOpenError(const std::string& path, int error);
 
+// Removes the name (a link as a link), or renames it (over an existing
+// file of the new name); no DOS name lookup, no link followed. Removing is
+// the clearing up after a failure, which must not fail in its turn, so the
+// fault hook leaves it alone, as it leaves the removal of a temporary file.
+int RemoveFile(const std::string& name);
+int RenameFile(const std::string& from, const std::string& to);
+
 class DosFile {
 public:
     DosFile() = default;
@@ -45,8 +52,13 @@ public:
     int OpenReadWrite(const std::string& name);
     // Opens an existing file for reading only.
     int OpenReadOnly(const std::string& name);
+    // The same, but a link under the name is refused (5), even one of root.
+    int OpenReadOnlyWithoutLinks(const std::string& name);
     // Creates (or empties) the file for reading and writing.
     int Create(const std::string& name);
+    // Creates a file that is not there yet: any file or link under the name
+    // is refused (5).
+    int CreateNew(const std::string& name);
 
     // Exactly data.size() bytes at offset; a short read is 100.
     int ReadAt(std::int64_t offset, std::span<std::uint8_t> data);
@@ -58,6 +70,8 @@ public:
     bool LastWriteDamaged() const { return lastWriteDamaged_; }
     int Size(std::int64_t& size);
     int Truncate(std::int64_t size);
+    // To the disk, so that power lost afterwards cannot lose what was written.
+    int Sync();
     int Close();
 
     // One SparkEd per directory: an exclusive lock on one byte far beyond any
@@ -76,7 +90,7 @@ private:
     // Opens with these open(2) flags as DOS opens a file: only a regular
     // file is a file (a directory, a device or a FIFO is refused with 5), and
     // links are followed by the rule of trusted_open.h.
-    int Open(const std::string& name, int flags);
+    int Open(const std::string& name, int flags, bool followLinks = true);
 
     int descriptor_ = -1;
     bool lastWriteDamaged_ = false;

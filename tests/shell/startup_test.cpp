@@ -152,10 +152,11 @@ const FailureCase FailureCases[] = {
      false},
     {"question bank create denied", false, 2, platform::DosAccessDenied, "Unable to open or create QUESTION.DAT",
      false},
+    // A file that start-up made is removed again when it could not be finished.
     {"question bank placeholder not written", false, 3, platform::DosShortWrite,
-     "Unable to open or create QUESTION.DAT", true},
+     "Unable to open or create QUESTION.DAT", false},
     {"question bank reopen fails", false, 5, platform::DosTooManyOpenFiles, "Unable to open or create QUESTION.DAT",
-     true},
+     false},
     {"player file open denied", true, 2, platform::DosAccessDenied, "Unable to open or create players.DAT", true},
     {"player file create denied", true, 3, platform::DosAccessDenied, "Unable to open or create players.DAT", true},
     {"player file placeholder not written", true, 4, platform::DosShortWrite, "Unable to open or create players.DAT",
@@ -196,11 +197,9 @@ TEST_P(StartUpFailureTest, ShowsTheErrorBoxThenOnlyTheBanner) {
     EXPECT_EQ(GetCursorShape(), (CursorShape{1, 8}));
 
     EXPECT_EQ(Exists("QUESTION.DAT"), c.questionFileAfter);
-    if (c.questionFileExists) {
-        EXPECT_EQ(FileBytes("QUESTION.DAT"), existingBank);
-    } else {
-        EXPECT_FALSE(Exists("PLAYERS.DAT")) << "PLAYERS.DAT touched after QUESTION.DAT failed";
-    }
+    if (c.questionFileExists) EXPECT_EQ(FileBytes("QUESTION.DAT"), existingBank);
+    // Never there, or made and removed again.
+    EXPECT_FALSE(Exists("PLAYERS.DAT"));
     EXPECT_FALSE(data::QuestionBank.IsOpen());
     EXPECT_FALSE(data::PlayerFile.IsOpen());
 }

@@ -42,13 +42,36 @@ void ReportWriteError(const RecordList& list, int error) {
                     list.WriteDamaged() ? "The record may be damaged!" : "Changes NOT saved.");
 }
 
-// Wide numbers push a row to the right; it may reach the frame but never
-// wraps onto the next row or past the area the list restores.
-constexpr std::size_t WidestRow = 74;
+// A row runs from column 5 up to the frame's last inner column, 77.
+constexpr std::size_t WidestRow = 73;
+
+// Wide numbers push a row to the right. One that would reach the frame gives
+// up blanks first, one at a time from its widest run of blanks after its
+// first character (the last such run of that width, nearest the numbers),
+// so the numbers stay whole; only a row with no run of two blanks left is
+// cut. So the frame and the columns the scroll moves hold every character.
+std::string FitInsideFrame(std::string row) {
+    while (row.size() > WidestRow) {
+        std::size_t widestEnd = 0;
+        std::size_t widest = 2;
+        std::size_t run = 0;
+        for (std::size_t i = row.find_first_not_of(' '); i < row.size(); ++i) {
+            run = row[i] == ' ' ? run + 1 : 0;
+            const bool runEnds = i + 1 == row.size() || row[i + 1] != ' ';
+            if (run >= widest && runEnds) {
+                widest = run;
+                widestEnd = i + 1;
+            }
+        }
+        if (widestEnd == 0) return row.substr(0, WidestRow);
+        row.erase(widestEnd - 1, 1);
+    }
+    return row;
+}
 
 void DrawRowAt(const RecordList& list, int listRow, std::int32_t count) {
     GotoXY(5, FirstListRow + listRow - 1);
-    Write(list.RowText(ListTop + listRow, count).substr(0, WidestRow));
+    Write(FitInsideFrame(list.RowText(ListTop + listRow, count)));
 }
 
 void DrawScreen(const RecordList& list) {

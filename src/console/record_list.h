@@ -86,7 +86,8 @@ struct RecordList {
 
     // The row of position p (reading it into the buffer), written from column
     // 5 of its screen row; count is the number of records N. A row too wide
-    // for the list is cut at the frame.
+    // for the list gives up blanks to stay inside the frame, and is cut only
+    // when it has none to spare.
     std::string (*RowText)(std::int32_t position, std::int32_t count);
 
     void (*ExtraCommands)() = nullptr;

@@ -122,21 +122,58 @@ TEST_F(PlayerListTest, RowsShowDateMarkAndCountsInTheirColumns) {
     Run([] { PlayerList(); });
 }
 
-TEST_F(PlayerListTest, ARowOfVeryWideNumbersIsCutAtTheFrame) {
-    OpenPlayers({MakePlayer(1, "Wide", "01/02/2025", 2147483647, -2147483647)});
+// Counts of ten digits and more would reach over the right frame: the row
+// gives up blanks instead, widest run first, and keeps its numbers whole.
+// Scrolling moves only what lies inside the frame, so nothing stays on it.
+TEST_F(PlayerListTest, RowsOfWideNumbersStayInsideTheFrame) {
+    const struct {
+        data::PlayerRecord player;
+        const char* row;  // columns 5..77
+    } cases[] = {
+        {MakePlayer(1, "Wide", "01/02/2025", 2147483647, -2147483647),
+         "    1  Wide                  01/02/2025        N  2147483647  -2147483647"},
+        {MakePlayer(2, std::string(30, 'A'), "01/02/2025", -2147483647 - 1, -2147483647 - 1, 1),
+         "    2 AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA 01/02/2025 Y -2147483648 -2147483648"},
+        {MakePlayer(3, "Ann", "01/02/2025", 1234567890, 5),
+         "    3  Ann                         01/02/2025        N  1234567890      5"},
+        {MakePlayer(4, std::string(30, 'B'), "1/2/25", 123456, 7),
+         "    4  BBBBBBBBBBBBBBBBBBBBBBBBBBBBBB  1/2/25        N  123456      7    "},
+    };
+    std::vector<data::PlayerRecord> players;
+    for (int copy = 0; copy < 5; ++copy) {
+        for (const auto& c : cases) {
+            players.push_back(c.player);
+            players.back().PlayerNumber = static_cast<std::uint16_t>(players.size());
+        }
+    }
+    OpenPlayers(players);
     FillBackground(15, 1);
-    script
-        .Check([&] {
-            EXPECT_EQ(Text(65, 4, 14), "2147483647  -2");
-            EXPECT_EQ(CharacterAt(79, 4), 176) << "the shadow column keeps its character";
-            EXPECT_EQ(AttributeAt(79, 4), 8);
-            EXPECT_EQ(CharacterAt(80, 4), 176);
-            EXPECT_EQ(Text(1, 5, 4), std::string(2, static_cast<char>(176)) + "\xBA ") << "nothing wraps";
-        })
-        .Key(KeyEsc);
+    const auto expectFrameWhole = [] {
+        for (int row = 4; row <= 19; ++row) {
+            EXPECT_EQ(CharacterAt(78, row), 186) << "frame, row " << row;
+            EXPECT_EQ(CharacterAt(79, row), 176) << "shadow, row " << row;
+            EXPECT_EQ(CharacterAt(3, row + 1), 186) << "nothing wraps, row " << row;
+        }
+    };
+    script.Check([&] {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::string position = RightAligned(static_cast<std::int64_t>(k + 1), 5);
+            EXPECT_EQ(ListRowText(static_cast<int>(k + 1)), position + std::string(cases[k].row).substr(5))
+                << "row " << k + 1;
+        }
+        expectFrameWhole();
+    });
+    // Down on the last row scrolls a line; End then Down twice more.
+    script.Extended(ScanEnd).Extended(ScanDown).Extended(ScanDown).Extended(ScanDown);
+    script.Check([&] {
+        EXPECT_EQ(ListRowText(16), "   19" + std::string(cases[2].row).substr(5));
+        EXPECT_EQ(ListRowText(1), "    4" + std::string(cases[3].row).substr(5));
+        expectFrameWhole();
+    });
+    script.Key(KeyEsc);
     Run([] { PlayerList(); });
+    EXPECT_TRUE(script.ScriptDone());
     EXPECT_EQ(Row(4), std::string(80, static_cast<char>(176))) << "the list leaves nothing behind";
-    EXPECT_EQ(Row(5), std::string(80, static_cast<char>(176)));
 }
 
 TEST_F(PlayerListTest, ItOpensOnTheFirstPageWhateverTheQuestionListLeft) {

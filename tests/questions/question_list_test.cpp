@@ -601,6 +601,48 @@ TEST_F(QuestionListTest, AFileWithoutItsPlaceholderGetsOneBeforeTheFirstQuestion
     }
 }
 
+// A counter of -32768 would push the row over the right frame: the row gives
+// up blanks of its text's room instead and keeps both counters whole.
+// Scrolling moves only what lies inside the frame, so nothing stays on it.
+TEST_F(QuestionListTest, RowsOfWideCountersStayInsideTheFrame) {
+    const struct {
+        const char* text;
+        std::int16_t right;
+        std::int16_t wrong;
+        std::string row;  // columns 5..77, after the position
+    } cases[] = {
+        {"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ", -32768, -32768,
+         "  QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ  -32768  -32768"},
+        {"Short", -32768, 12345, "  Short                                                -32768  12345"},
+        {"BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB", -1, -32768,
+         "  BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB      -1  -32768"},
+        {"Normal", 32767, -9999, "  Normal" + std::string(47, ' ') + "32767  -9999 "},
+    };
+    std::vector<data::QuestionRecord> questions = SampleQuestions(20);
+    for (std::size_t n = 0; n < questions.size(); ++n) {
+        const auto& c = cases[n % 4];
+        questions[n].QuestionLine1.Set(c.text);
+        questions[n].TimesRight = c.right;
+        questions[n].TimesWrong = c.wrong;
+    }
+    OpenBank(questions);
+    FillBackground(15, 1);
+    const auto expectRowsAndFrame = [&](std::int32_t first) {
+        for (int row = 1; row <= 16; ++row) {
+            const std::int32_t position = first + row - 1;
+            EXPECT_EQ(Text(5, 3 + row, 73), RightAligned(position, 5) + cases[(position - 1) % 4].row)
+                << "question " << position;
+            EXPECT_EQ(CharacterAt(78, 3 + row), 186) << "frame, row " << 3 + row;
+            EXPECT_EQ(CharacterAt(79, 3 + row), 176) << "shadow, row " << 3 + row;
+        }
+    };
+    script.Check([&] { expectRowsAndFrame(1); });
+    script.Extended(ScanEnd).Extended(ScanDown).Extended(ScanDown).Extended(ScanDown);
+    script.Check([&] { expectRowsAndFrame(4); });
+    script.Key(KeyEsc);
+    RunList();
+}
+
 // The game counts answers in the record open in the form. Saving puts the
 // SYSOP's edits over the record as the game left it; leaving the form without
 // saving writes nothing, so the file holds exactly the game's bytes.

@@ -119,6 +119,9 @@ public:
         Figure exportFigure{"Export of the full bank", "cp of QUESTION.DAT", 3, {}, {}};
         Figure exportSynced{"Export of the full bank", "cp then sync of QUESTION.DAT", 3, {}, {}};
         Figure import{"Import, Overwrite, of that export", "cp of the text file", 3, {}, {}};
+        // Overwrite keeps the bank in its backup first, a copy on disk.
+        Figure importWithBackup{"Import, Overwrite, of that export",
+                                "cp of the text file, cp then sync of QUESTION.DAT", 3, {}, {}};
         Figure erase{"Delete of question 1", "cp of QUESTION.DAT", 3, {}, {}};
         Figure find{"Find of a text found nowhere", "cat QUESTION.DAT > /dev/null", 2, {}, {}};
         Figure shuffle{"Shuffle, 32767 passes", "the same swaps, minimal", 1.5, {}, {}};
@@ -134,6 +137,11 @@ public:
             import.Ours.push_back(TimeInSparked({"Q", "R", "O"}, Enter, &importPeak_));
             import.Reference.push_back(
                 MillisecondsOf([&] { Run({"cp", master_ + "/Question.Txt", Scratch("copy")}); }));
+            importWithBackup.Reference.push_back(MillisecondsOf([&] {
+                Run({"cp", master_ + "/Question.Txt", Scratch("copy")});
+                Run({"cp", bank, Scratch("backup")});
+                Run({"sync", Scratch("backup")});
+            }));
             erase.Ours.push_back(TimeInSparked({"Q", "E", "D"}, "Y"));
             erase.Reference.push_back(MillisecondsOf([&] { Run({"cp", bank, Scratch("copy")}); }));
             find.Ours.push_back(TimeInSparked({"Q", "E", "F", bench::TextFoundNowhere}, Enter));
@@ -143,7 +151,8 @@ public:
             shuffle.Reference.push_back(MillisecondsOf([&] { MinimalSwaps(Scratch("copy"), bench::FullCount); }));
         }
         exportSynced.Ours = exportFigure.Ours;
-        figures_ = {exportFigure, exportSynced, import, erase, find, shuffle};
+        importWithBackup.Ours = import.Ours;
+        figures_ = {exportFigure, exportSynced, import, importWithBackup, erase, find, shuffle};
         MeasureOversizedImport();
         MeasureListMoves("xterm-256color");
         MeasureListMoves("tmux-256color");

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -100,13 +101,22 @@ void PtySession::ReadOutput() {
 
 std::int64_t PtySession::ReadCalls() const { return ProcField(ReadProcFile(pid_, "io"), "syscr:"); }
 
-// Asleep in poll with nothing left in its input: the key reader's wait.
+// Asleep in a poll on descriptors with nothing left in its input: the key
+// reader's wait. A poll on no descriptor at all is a pause (a beep's tones),
+// during which a key would come too early.
 bool PtySession::WaitingForKey() const {
     int unread = 0;
     if (ioctl(slave_, FIONREAD, &unread) != 0 || unread != 0) return false;
     const std::string fields = StatFields(pid_);
     if (fields.empty() || fields[0] != 'S') return false;
-    return ReadProcFile(pid_, "wchan").find("poll") != std::string::npos;
+    // "number arg1 arg2 ...": poll and ppoll take the count of descriptors second.
+    std::istringstream call(ReadProcFile(pid_, "syscall"));
+    long number = -1;
+    std::string descriptors;
+    std::string count;
+    call >> number >> descriptors >> count;
+    const bool polling = number == SYS_poll || number == SYS_ppoll;
+    return polling && std::strtoull(count.c_str(), nullptr, 16) != 0;
 }
 
 void PtySession::WaitForKeyWait(std::int64_t readsBefore) {

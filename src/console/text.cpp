@@ -1,5 +1,7 @@
 #include "console/text.h"
 
+#include "platform/word_case.h"
+
 namespace console {
 
 std::string PadRight(std::string_view text, std::size_t width) {
@@ -11,20 +13,8 @@ std::string PadRight(std::string_view text, std::size_t width) {
 }
 
 std::string CapitalizeWords(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    char previous = ' ';
-    for (char character : text) {
-        if (previous == ' ') {
-            if (character >= 'a' && character <= 'z') {
-                character = static_cast<char>(character - 32);
-            }
-        } else if (character >= 'A' && character <= 'Z') {
-            character = static_cast<char>(character + 32);
-        }
-        result.push_back(character);
-        previous = character;
-    }
+    std::string result(text.size(), ' ');
+    platform::InWordCase(text, result);
     return result;
 }
 

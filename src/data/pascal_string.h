@@ -24,6 +24,12 @@ public:
         return std::string(reinterpret_cast<const char*>(bytes_.data() + 1), length);
     }
 
+    // The same characters without a copy, valid while the string lives.
+    std::string_view View() const {
+        const std::size_t length = std::min<std::size_t>(bytes_[0], Room);
+        return std::string_view(reinterpret_cast<const char*>(bytes_.data() + 1), length);
+    }
+
     // Stores the first Room characters of text; bytes past it keep what they held.
     void Set(std::string_view text) {
         const std::size_t length = std::min(text.size(), Room);

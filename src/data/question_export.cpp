@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/data_files.h"
+#include "data/record_runs.h"
 #include "platform/backup_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -12,10 +13,15 @@ namespace data {
 
 int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
     const std::int32_t count = QuestionCount();
+    RecordReader reader(QuestionBank, 1);
+    QuestionBytes bytes{};
     int error = platform::DosOk;
     for (std::int32_t n = 1; n <= count && error == platform::DosOk; ++n) {
-        error = ReadQuestion(n, QuestionBuffer);
-        if (error == platform::DosOk) error = WriteQuestionBlock(sink, QuestionBuffer);
+        error = reader.Next(bytes);
+        if (error == platform::DosOk) {
+            QuestionBuffer = DecodeQuestion(bytes);
+            error = WriteQuestionBlock(sink, QuestionBuffer);
+        }
         if (progress) progress(n, count);
     }
     return error;

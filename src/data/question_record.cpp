@@ -54,6 +54,15 @@ QuestionBytes EncodeQuestion(const QuestionRecord& record) {
     return bytes;
 }
 
+std::array<std::string_view, QuestionTextCount> QuestionTexts(std::span<const std::uint8_t, QuestionRecordSize> bytes) {
+    const auto text = [bytes](std::size_t offset) {
+        const std::size_t length = std::min<std::size_t>(bytes[offset], QuestionTextRoom);
+        return std::string_view(reinterpret_cast<const char*>(bytes.data() + offset + 1), length);
+    };
+    return {text(Line1Offset), text(Line2Offset), text(AnswerOffset(0)),
+            text(AnswerOffset(1)), text(AnswerOffset(2)), text(AnswerOffset(3))};
+}
+
 void BlankQuestion(QuestionRecord& record) {
     record.QuestionNumber = 0;
     record.QuestionLine1.Set("");

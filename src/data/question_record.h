@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "data/pascal_string.h"
 
@@ -29,6 +30,11 @@ using QuestionBytes = std::array<std::uint8_t, QuestionRecordSize>;
 
 QuestionRecord DecodeQuestion(std::span<const std::uint8_t, QuestionRecordSize> bytes);
 QuestionBytes EncodeQuestion(const QuestionRecord& record);
+
+// The six texts of a question (its two lines, then its four answers) as
+// DecodeQuestion would give them, seen in place in the bytes.
+constexpr std::size_t QuestionTextCount = 6;
+std::array<std::string_view, QuestionTextCount> QuestionTexts(std::span<const std::uint8_t, QuestionRecordSize> bytes);
 
 // The blank question: number 0, empty texts, right answer 1, counts 0, Reserved
 // zeroed; the character areas of the strings are left as they were.

@@ -42,6 +42,17 @@ int RecordFile::Write(std::int32_t position, std::span<const std::uint8_t> recor
     return file_.WriteAt(OffsetOf(position, recordSize_), record);
 }
 
+int RecordFile::ReadRun(std::int32_t position, std::span<std::uint8_t> records, std::int32_t& got) {
+    std::size_t moved = 0;
+    const int error = file_.ReadUpTo(OffsetOf(position, recordSize_), records, moved);
+    got = static_cast<std::int32_t>(moved / recordSize_);
+    return error;
+}
+
+int RecordFile::WriteRun(std::int32_t position, std::span<const std::uint8_t> records, int fault, std::size_t wanted) {
+    return file_.WriteDrawn(OffsetOf(position, recordSize_), records, fault, std::min(wanted, records.size()));
+}
+
 int RecordFile::Truncate(std::int32_t position) { return file_.Truncate(OffsetOf(position, recordSize_)); }
 
 int EnsurePlaceholder(RecordFile& file, std::span<const std::uint8_t> blankRecord) {

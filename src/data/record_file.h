@@ -38,6 +38,15 @@ public:
     bool LastWriteDamaged() const { return file_.LastWriteDamaged(); }
     int Truncate(std::int32_t position);
 
+    // Many records in one system call, for the bulk work of record_runs.h,
+    // which counts each record as one file operation itself. ReadRun reads
+    // the whole records there are from position on, up to the room of
+    // records (got says how many). WriteRun writes records from position on
+    // as Write does, with the fault drawn for them (see platform::DosFile).
+    int ReadRun(std::int32_t position, std::span<std::uint8_t> records, std::int32_t& got);
+    int WriteRun(std::int32_t position, std::span<const std::uint8_t> records, int fault = 0,
+                 std::size_t wanted = SIZE_MAX);
+
 private:
     std::size_t recordSize_;
     std::string name_;

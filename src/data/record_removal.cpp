@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/little_endian.h"
+#include "data/record_runs.h"
 #include "platform/dos_error.h"
 
 namespace data {
@@ -37,11 +38,21 @@ RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_
         const bool undone = UndoMoves(file, position, next, removed);
         return RemovalOutcome{error, reading, undone && !damaged};
     };
+    // The moves go a window and a run at a time, in the order of one by one.
+    RecordReader reader(file, position + 1);
+    RecordWriter writer(file, position);
+    const auto failedWrite = [&](int error) {
+        return failed(error, false, writer.FailedPosition(), file.LastWriteDamaged());
+    };
     for (std::int32_t to = position; to < count; ++to) {
-        if (const int error = file.Read(to + 1, moving)) return failed(error, true, to, false);
+        if (const int error = reader.Next(moving)) {
+            if (const int earlier = writer.Flush()) return failedWrite(earlier);
+            return failed(error, true, to, false);
+        }
         Renumber(moving, to);
-        if (const int error = file.Write(to, moving)) return failed(error, false, to, file.LastWriteDamaged());
+        if (const int error = writer.Put(moving)) return failedWrite(error);
     }
+    if (const int error = writer.Flush()) return failedWrite(error);
     if (const int error = file.Truncate(count)) return failed(error, false, count, false);
     return {};
 }

@@ -195,12 +195,21 @@ int DosFile::ReadAt(std::int64_t offset, std::span<std::uint8_t> data) {
     return DosOk;
 }
 
+int DosFile::ReadUpTo(std::int64_t offset, std::span<std::uint8_t> data, std::size_t& moved) {
+    moved = MoveAt(descriptor_, offset, data, ::pread);
+    return moved < data.size() && errno != 0 ? DosErrorFromErrno(errno) : DosOk;
+}
+
 // The bytes are read first, so that a write the disk breaks off can put
 // them back: a record is then its old self or its new one, never half of
 // each. Only when that too fails is it said to be damaged.
 int DosFile::WriteAt(std::int64_t offset, std::span<const std::uint8_t> data) {
     std::size_t wanted = data.size();
     const int fault = InjectedFault(wanted);
+    return WriteDrawn(offset, data, fault, wanted);
+}
+
+int DosFile::WriteDrawn(std::int64_t offset, std::span<const std::uint8_t> data, int fault, std::size_t wanted) {
     lastWriteDamaged_ = false;
     if (fault != DosOk && wanted == 0) return fault;
     struct stat before {};

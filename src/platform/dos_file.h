@@ -68,6 +68,15 @@ public:
     int WriteAt(std::int64_t offset, std::span<const std::uint8_t> data);
     // The last WriteAt failed and could not put the old bytes back.
     bool LastWriteDamaged() const { return lastWriteDamaged_; }
+
+    // For bulk work that counts one file operation per record itself (a
+    // window of records read ahead, a run of records written at once,
+    // data/record_runs.h); neither asks the fault hook. ReadUpTo reads up to
+    // data.size() bytes, fewer at the end of the file (moved says how many).
+    // WriteDrawn is WriteAt with the fault the caller drew from the hook for
+    // it (0 for none) and the bytes that fault lets through.
+    int ReadUpTo(std::int64_t offset, std::span<std::uint8_t> data, std::size_t& moved);
+    int WriteDrawn(std::int64_t offset, std::span<const std::uint8_t> data, int fault, std::size_t wanted);
     int Size(std::int64_t& size);
     int Truncate(std::int64_t size);
     // To the disk, so that power lost afterwards cannot lose what was written.

@@ -1,6 +1,5 @@
 #include "questions/question_list.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
+#include "data/question_search.h"
 #include "data/record_removal.h"
 #include "questions/question_form.h"
 #include "questions/question_state.h"
@@ -69,16 +69,6 @@ std::string QuestionRow(std::int32_t position, std::int32_t count) {
            console::RightAligned(question.TimesRight, 5) + "  " + console::RightAligned(question.TimesWrong, 5);
 }
 
-// Both sides go through CapitalizeWords, so the search ignores case except at
-// the start of a word.
-bool Matches(const data::QuestionRecord& question) {
-    const auto holds = [](const auto& field) {
-        return console::CapitalizeWords(field.Value()).find(SearchText) != std::string::npos;
-    };
-    return holds(question.QuestionLine1) || holds(question.QuestionLine2) ||
-           std::any_of(question.Answers.begin(), question.Answers.end(), holds);
-}
-
 void AskSearchText() {
     console::PushRegion(5, 5, 55, 8);
     console::DrawFrame(5, 5, 54, 7, console::NormalColors.Fore, console::NormalColors.Back);
@@ -88,19 +78,6 @@ void AskSearchText() {
     console::EditText(SearchText, 31);
     console::PopRegion(5, 5, 55, 8);
     SearchText = console::CapitalizeWords(SearchText);
-}
-
-// The first match from the highlighted question on, or the last question
-// when none matches.
-std::int32_t SearchFrom(std::int32_t position) {
-    const std::int32_t count = data::QuestionCount();
-    bool found = false;
-    while (position <= count && !console::AbortFlag && !found) {
-        data::ReadQuestion(position, data::QuestionBuffer);
-        found = Matches(data::QuestionBuffer);
-        ++position;
-    }
-    return position - 1;
 }
 
 void ShowFound(std::int32_t position) {
@@ -124,7 +101,7 @@ void Find() {
     console::ShowPrompt(" Searching Database...", console::BarColors.Fore, console::BarColors.Back);
     AskSearchText();
     // An empty search text is a cancel: the list stays where it was.
-    if (!SearchText.empty()) ShowFound(SearchFrom(ListTop + ListRow));
+    if (!SearchText.empty()) ShowFound(data::FindQuestion(ListTop + ListRow, SearchText));
     console::ShowPrompt(" ", console::BarColors.Fore, console::BarColors.Back);
     DrawQuestionRows();
 }

@@ -201,5 +201,58 @@ TEST(BracketedPaste, StateCarriesAcrossReads) {
     EXPECT_FALSE(last.InPaste);
 }
 
+// The sequences st's entry names: Ins and Del differ from the built-in
+// table, where ESC [ 4 h is no key and ESC [ P is F1.
+const KeySequences StKeys = {
+    {"\x1b[4h", Ext(Ins)}, {"\x1b[P", Ext(Del)}, {"\x1b[1~", Ext(Home)}, {"\x1b[4~", Ext(End)},
+    {"\x1bOP", Ext(F1)},   {"\x1bOA", Ext(Up)},  {"\x1b[Z", Ext(ShiftTab)},
+};
+
+TEST(TerminalKeys, TheTerminalsOwnSequencesComeBeforeTheBuiltInTable) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<DecodedKey> withStKeys;
+        std::vector<DecodedKey> builtIn;
+    } cases[] = {
+        {"Ins", "\x1b[4h", {Ext(Ins)}, {}},
+        {"Del", "\x1b[P", {Ext(Del)}, {Ext(F1)}},
+        {"F1 of the entry", "\x1bOP", {Ext(F1)}, {Ext(F1)}},
+        {"a key the entry does not name", "\x1b[6~", {Ext(PgDn)}, {Ext(PgDn)}},
+        {"modified arrow", "\x1b[1;5A", {Ext(Up)}, {Ext(Up)}},
+        {"among text", "a\x1b[Pb\x1b[4hc", {Char('a'), Ext(Del), Char('b'), Ext(Ins), Char('c')},
+         {Char('a'), Ext(F1), Char('b'), Char('c')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodeResult result = DecodeKeys(c.bytes, false, false, StKeys);
+        EXPECT_EQ(result.Keys, c.withStKeys);
+        EXPECT_EQ(result.Consumed, c.bytes.size());
+        EXPECT_EQ(DecodeKeys(c.bytes, false, false).Keys, c.builtIn);
+    }
+}
+
+TEST(TerminalKeys, ThePrefixOfASequenceWaitsForItsRest) {
+    const DecodeResult waiting = DecodeKeys("x\x1b[4", false, false, StKeys);
+    EXPECT_EQ(waiting.Keys, std::vector<DecodedKey>{Char('x')});
+    EXPECT_EQ(waiting.Consumed, 1u);
+    EXPECT_TRUE(waiting.AwaitingMore);
+    const DecodeResult whole = DecodeKeys("\x1b[4h", false, false, StKeys);
+    EXPECT_EQ(whole.Keys, std::vector<DecodedKey>{Ext(Ins)});
+    const DecodeResult late = DecodeKeys("\x1b[4", true, false, StKeys);
+    EXPECT_TRUE(late.Keys.empty()) << "an unfinished sequence is given up once the delay is over";
+    EXPECT_EQ(late.Consumed, 3u);
+}
+
+TEST(TerminalKeys, TheLongestSequenceWins) {
+    const KeySequences keys = {{"\x1b[1", Ext(Home)}, {"\x1b[1~", Ext(End)}};
+    EXPECT_EQ(DecodeKeys("\x1b[1~", false, false, keys).Keys, std::vector<DecodedKey>{Ext(End)});
+}
+
+TEST(TerminalKeys, APasteTakesNoKeysFromThem) {
+    const DecodeResult result = DecodeKeys("\x1b[200~a\x1b[Pb\x1b[201~", false, false, StKeys);
+    EXPECT_EQ(result.Keys, (std::vector<DecodedKey>{Pasted('a'), Pasted('b')}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -243,9 +243,35 @@ Step Utf8Character(std::string_view bytes, bool escapeDelayExpired) {
     return Drop(length);
 }
 
-Step DecodeStep(std::string_view bytes, bool escapeDelayExpired) {
+// A sequence of the terminal's own at the front of the bytes, or the wait for
+// the rest of one; nothing when the built-in table is to decide.
+std::optional<Step> TerminalSequence(std::string_view bytes, bool escapeDelayExpired, const KeySequences& terminalKeys) {
+    const KeySequence* longest = nullptr;
+    bool couldGrow = false;
+    for (const KeySequence& sequence : terminalKeys) {
+        if (bytes.starts_with(sequence.Bytes)) {
+            if (longest == nullptr || sequence.Bytes.size() > longest->Bytes.size()) {
+                longest = &sequence;
+            }
+        } else if (std::string_view(sequence.Bytes).starts_with(bytes)) {
+            couldGrow = true;
+        }
+    }
+    if (couldGrow && !escapeDelayExpired) {
+        return WaitForMore();
+    }
+    if (longest != nullptr) {
+        return Emit(longest->Bytes.size(), longest->Key);
+    }
+    return std::nullopt;
+}
+
+Step DecodeStep(std::string_view bytes, bool escapeDelayExpired, const KeySequences& terminalKeys) {
     const unsigned char byte = ByteAt(bytes, 0);
     if (byte == EscByte) {
+        if (const std::optional<Step> step = TerminalSequence(bytes, escapeDelayExpired, terminalKeys)) {
+            return *step;
+        }
         return Escape(bytes, escapeDelayExpired);
     }
     if (byte == 0) {
@@ -276,12 +302,13 @@ std::optional<DecodedKey> AsPasted(DecodedKey key) {
 
 }  // namespace
 
-DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste) {
+DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
+                        const KeySequences& terminalKeys) {
     DecodeResult result;
     result.InPaste = inPaste;
     std::size_t position = 0;
     while (position < bytes.size()) {
-        const Step step = DecodeStep(bytes.substr(position), escapeDelayExpired);
+        const Step step = DecodeStep(bytes.substr(position), escapeDelayExpired, terminalKeys);
         if (step.Length == 0) {
             result.AwaitingMore = true;
             break;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,10 +27,21 @@ struct DecodeResult {
     bool InPaste = false;
 };
 
+// A sequence the terminal's own description names for a PC key; it decides
+// over the built-in table where the two differ (st sends ESC [ P for Del,
+// which the table takes for F1).
+struct KeySequence {
+    std::string Bytes;
+    DecodedKey Key;
+};
+using KeySequences = std::vector<KeySequence>;
+
 // Decodes as much of bytes as can be decided now. Bytes that begin an escape
 // sequence or a UTF-8 character are left unconsumed until more arrive or the
 // escape delay has expired; then a lone ESC is the Esc key and an unfinished
 // sequence is dropped. inPaste carries the bracketed-paste state between calls.
-DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste);
+// terminalKeys are tried first, the longest match winning.
+DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
+                        const KeySequences& terminalKeys = {});
 
 }  // namespace platform

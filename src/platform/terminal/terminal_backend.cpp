@@ -38,7 +38,7 @@ SCREEN* takenScreen = nullptr;
 // What puts the terminal back as it was, for a crash, which cannot run curses.
 std::string ResetSequence() {
     std::string sequence(BracketedPasteOff);
-    for (const char* capability : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    for (const char* capability : {"sgr0", "op", "cnorm", "Se", "rmkx", "rmcup"}) {
         sequence += TerminfoString(capability);
     }
     return sequence;
@@ -114,8 +114,12 @@ bool TerminalBackend::Start() {
         std::atexit(RestoreTerminalAtExit);
     }
     WriteToTerminal(BracketedPasteOn);
+    // Keypad mode: the terminal sends the sequences its entry names for the keys.
+    WriteToTerminal(TerminfoString("smkx"));
+    keypadOff_ = TerminfoString("rmkx");
+    cursorShapeReset_ = TerminfoString("Se");
 
-    input_.Begin();
+    input_.Begin(TerminfoKeySequences());
     frame_.Begin(unicode_, depth);
     Present();
     return true;
@@ -132,6 +136,8 @@ void TerminalBackend::Shutdown() {
     endwin();
     delscreen(takenScreen);
     takenScreen = nullptr;
+    WriteToTerminal(keypadOff_);
+    WriteToTerminal(cursorShapeReset_);
     RestoreTerminalModes();
     DisarmCrashRestore();
     RemoveSignalHandlers();

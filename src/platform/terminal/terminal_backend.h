@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/terminal/terminal_frame.h"
@@ -52,6 +53,8 @@ private:
 
     bool started_ = false;
     bool unicode_ = true;
+    std::string keypadOff_;
+    std::string cursorShapeReset_;
     TerminalFrame frame_;
     TerminalInput input_;
     std::optional<Clock::time_point> lastTone_;

@@ -9,12 +9,17 @@
 
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminfo.h"
 
 namespace platform {
 
 namespace {
 
 enum CursorMode { HiddenCursor = 0, NormalCursor = 1, BlockCursor = 2 };
+
+// The shapes of the terminal's cursor-style sequence (DECSCUSR).
+constexpr int BlinkingBlockShape = 1;
+constexpr int BlinkingUnderlineShape = 3;
 
 // A cursor that starts high in the character cell is the PC's block cursor.
 CursorMode CursorModeFor(CursorType type) {
@@ -27,6 +32,9 @@ void TerminalFrame::Begin(bool unicode, ColourDepth depth) {
     unicode_ = unicode;
     depth_ = depth;
     pairs_.Reset();
+    cursorNormal_ = TerminfoString("cnorm");
+    cursorTall_ = TerminfoString("cvvis");
+    cursorShape_ = TerminfoString("Ss");
     TakeNewSize();
 }
 
@@ -50,6 +58,9 @@ void TerminalFrame::Present() {
     if (changed) {
         wrefresh(stdscr);
     }
+    // After the frame, which curses has written out by now.
+    WriteToTerminal(cursorSequence_);
+    cursorSequence_.clear();
     lastFrame_ = Clock::now();
 }
 
@@ -132,12 +143,33 @@ bool TerminalFrame::PlaceCursor() {
         return false;
     }
     if (mode != shownCursorMode_) {
-        curs_set(mode);
+        ShowCursorMode(mode);
         shownCursorMode_ = mode;
     }
     shownCursorColumn_ = column;
     shownCursorRow_ = row;
     return true;
+}
+
+// cnorm shows a hidden cursor on every terminal; cvvis only makes it stand
+// out, and in some entries (tmux's, screen's) does not show a hidden one, so
+// it comes on top.
+void TerminalFrame::ShowCursorMode(int mode) {
+    if (mode == HiddenCursor) {
+        curs_set(HiddenCursor);
+        return;
+    }
+    curs_set(NormalCursor);
+    cursorSequence_ = cursorNormal_;
+    if (mode == BlockCursor) {
+        cursorSequence_ += cursorTall_;
+    }
+    if (!cursorShape_.empty()) {
+        const int shape = mode == BlockCursor ? BlinkingBlockShape : BlinkingUnderlineShape;
+        if (const char* sequence = tiparm(cursorShape_.c_str(), shape)) {
+            cursorSequence_ += sequence;
+        }
+    }
 }
 
 }  // namespace platform

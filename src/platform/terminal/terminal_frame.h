@@ -1,10 +1,12 @@
 // Frame output: shows the cell array on the terminal through curses, only the
 // cells that changed since the last frame, with the console cursor placed and
-// shown or hidden. A terminal smaller than the screen gets the size notice
+// shown or hidden, and shaped as the PC's (a blinking block for insert, a
+// blinking underline for overtype) where the terminal can set its shape. A terminal smaller than the screen gets the size notice
 // instead until it is resized; a larger one shows the screen at its top left.
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "platform/terminal/cell_style.h"
 #include "platform/terminal/terminal_colours.h"
@@ -32,10 +34,17 @@ private:
     void DrawSizeNotice();
     bool DrawChangedCells();
     bool PlaceCursor();
+    void ShowCursorMode(int mode);
 
     bool unicode_ = true;
     ColourDepth depth_ = ColourDepth::SixteenColours;
     ColourPairs pairs_;
+    // The terminal's cursor: shown normally, shown tall, and its shape set.
+    std::string cursorNormal_;
+    std::string cursorTall_;
+    std::string cursorShape_;
+    // What the next frame sends after its cells to show the cursor's mode.
+    std::string cursorSequence_;
 
     int terminalColumns_ = ScreenColumns;
     int terminalRows_ = ScreenRows;

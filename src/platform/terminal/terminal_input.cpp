@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 
 #include "platform/terminal/paste_quiet.h"
 
@@ -18,7 +19,8 @@ constexpr auto EscapeDelay = 25ms;
 
 }  // namespace
 
-void TerminalInput::Begin() {
+void TerminalInput::Begin(KeySequences terminalKeys) {
+    terminalKeys_ = std::move(terminalKeys);
     pending_.clear();
     pendingSince_.reset();
     inPaste_ = false;
@@ -51,7 +53,7 @@ std::vector<DecodedKey> TerminalInput::DecodePending() {
     }
     const auto now = Clock::now();
     const bool expired = pendingSince_ && now - *pendingSince_ >= EscapeDelay;
-    DecodeResult result = DecodeKeys(pending_, expired, inPaste_);
+    DecodeResult result = DecodeKeys(pending_, expired, inPaste_, terminalKeys_);
     inPaste_ = result.InPaste;
     pending_.erase(0, result.Consumed);
     if (!result.AwaitingMore) {

@@ -16,7 +16,8 @@ class TerminalInput {
 public:
     using Clock = std::chrono::steady_clock;
 
-    void Begin();
+    // Starts reading a terminal whose own key sequences are these.
+    void Begin(KeySequences terminalKeys);
 
     // Reads what the terminal has sent; marks it gone when it reports input
     // ready but gives no bytes, or fails.
@@ -34,6 +35,7 @@ public:
     int WaitLimitMilliseconds(int longest) const;
 
 private:
+    KeySequences terminalKeys_;
     std::string pending_;
     std::optional<Clock::time_point> pendingSince_;
     bool inPaste_ = false;

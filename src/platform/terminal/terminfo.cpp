@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/keyboard.h"
 
 namespace platform {
 
@@ -26,6 +29,32 @@ std::string TerminfoString(const char* capability) {
         text.push_back(*p);
     }
     return text;
+}
+
+KeySequences TerminfoKeySequences() {
+    struct Named {
+        const char* capability;
+        std::uint8_t scanCode;
+    };
+    static constexpr Named Keys[] = {
+        {"kich1", ScanIns},  {"kdch1", ScanDel},       {"khome", ScanHome},  {"kend", ScanEnd},
+        {"kpp", ScanPgUp},   {"knp", ScanPgDn},        {"kcbt", ScanShiftTab}, {"kcuu1", ScanUp},
+        {"kcud1", ScanDown}, {"kcub1", ScanLeft},      {"kcuf1", ScanRight},
+    };
+    KeySequences sequences;
+    const auto add = [&sequences](const char* capability, std::uint8_t scanCode) {
+        std::string bytes = TerminfoString(capability);
+        if (bytes.size() >= 2 && bytes.front() == '\033') {
+            sequences.push_back(KeySequence{std::move(bytes), DecodedKey{true, scanCode, false}});
+        }
+    };
+    for (const Named& key : Keys) {
+        add(key.capability, key.scanCode);
+    }
+    for (int number = 1; number <= 10; ++number) {
+        add(("kf" + std::to_string(number)).c_str(), static_cast<std::uint8_t>(ScanF1 + number - 1));
+    }
+    return sequences;
 }
 
 void WriteToTerminal(std::string_view bytes) {

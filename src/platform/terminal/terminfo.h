@@ -5,12 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/key_decoder.h"
+
 namespace platform {
 
 // The terminfo string of a capability without its padding marks ($<5>),
 // which only tputs understands; empty when the entry lacks it. Needs the
 // terminal set up by curses.
 std::string TerminfoString(const char* capability);
+
+// The sequences the terminfo entry names for the PC's keys (editing,
+// cursor, function keys); those not starting with ESC are left to the
+// built-in decoding. Needs the terminal set up by curses.
+KeySequences TerminfoKeySequences();
 
 // Writes all bytes to standard output, past interruptions; gives up quietly
 // when the terminal is gone, as there is no one left to tell.

@@ -1,5 +1,16 @@
-// sparked: the SparkEd editor on a Linux terminal.
+// sparked: the SparkEd editor on a Linux terminal, and its commands for
+// scripts.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands/command_line.h"
+#include "commands/run_command.h"
 
 #include "platform/backend.h"
 #include "platform/terminal/terminal_backend.h"
@@ -21,10 +32,38 @@ bool RunEditor() {
     }
 }
 
+void ShowUsageError(const std::string& error) {
+    std::cerr << "sparked: " << error << '\n' << shell::UsageText();
+}
+
+// -C DIR: every file the program opens is then found in DIR.
+bool ChangeDirectory(const std::string& directory) {
+    if (directory.empty() || ::chdir(directory.c_str()) == 0) return true;
+    std::cerr << "sparked: -C " << directory << ": " << std::strerror(errno) << '\n';
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    switch (shell::ReadCommandLine(argc, argv)) {
+    const commands::ParsedCommandLine parsed = commands::ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (!parsed.error.empty()) {
+        ShowUsageError(parsed.error);
+        return commands::ExitUsage;
+    }
+    const commands::CommandLine& line = parsed.line;
+    if (line.command != commands::Command::None) {
+        if (line.help) {
+            std::fputs(shell::UsageText().c_str(), stdout);
+            return commands::ExitDone;
+        }
+        if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
+        return commands::RunCommand(line, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    }
+
+    std::vector<const char*> editorArguments;
+    for (const std::string& argument : line.editorArguments) editorArguments.push_back(argument.c_str());
+    switch (shell::ReadCommandLine(static_cast<int>(editorArguments.size()), editorArguments.data())) {
     case shell::CommandLineRequest::ShowHelp:
         std::fputs(shell::UsageText().c_str(), stdout);
         return 0;
@@ -34,6 +73,7 @@ int main(int argc, char* argv[]) {
     case shell::CommandLineRequest::RunEditor:
         break;
     }
+    if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
 
     platform::TerminalBackend terminal;
     if (!terminal.Start()) return 1;

@@ -37,6 +37,9 @@ public:
         std::copy_n(text.begin(), length, bytes_.begin() + 1);
     }
 
+    // The length byte as the file holds it, which a damaged file may have past the room.
+    std::uint8_t LengthByte() const { return bytes_[0]; }
+
     void Load(std::span<const std::uint8_t> from) { std::copy_n(from.begin(), Size, bytes_.begin()); }
     void Store(std::span<std::uint8_t> to) const { std::copy_n(bytes_.begin(), Size, to.begin()); }
 

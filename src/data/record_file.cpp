@@ -20,6 +20,11 @@ int RecordFile::Open(const std::string& name) {
     return file_.OpenReadWrite(name);
 }
 
+int RecordFile::OpenReadOnly(const std::string& name) {
+    name_ = name;
+    return file_.OpenReadOnly(name);
+}
+
 int RecordFile::Create(const std::string& name) {
     name_ = name;
     return file_.Create(name);

@@ -17,6 +17,7 @@ public:
     explicit RecordFile(std::size_t recordSize) : recordSize_(recordSize) {}
 
     int Open(const std::string& name);    // existing file, read/write
+    int OpenReadOnly(const std::string& name);  // existing file, for what only reads it
     int Create(const std::string& name);  // new empty file
     int CreateNew(const std::string& name) { return file_.CreateNew(name); }  // none may be there yet
     int Close();

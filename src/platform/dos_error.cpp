@@ -74,6 +74,10 @@ const char* DosErrorText(int dosError) {
     return "failed";
 }
 
+std::string DosFailureText(std::string_view name, int dosError) {
+    return std::string(name) + ": " + DosErrorText(dosError) + " (DOS error " + std::to_string(dosError) + ")";
+}
+
 void FailFileOperation(int k, int dosError) { InjectFileFault(k, dosError, FaultKind::Refused); }
 
 void InjectFileFault(int k, int dosError, FaultKind kind) {

@@ -1,6 +1,9 @@
 // DOS error numbers as the file services leave them.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include <cstddef>
 #include <functional>
 
@@ -20,6 +23,8 @@ int DosErrorFromErrno(int error);
 
 // What a DOS error number means, in a few words ("access denied").
 const char* DosErrorText(int dosError);
+// A failure as messages show it: "FILE: access denied (DOS error 5)".
+std::string DosFailureText(std::string_view name, int dosError);
 
 // Fault hook for tests: the k-th file operation from now (k = 1 is the next one)
 // fails with the given DOS error number and does nothing else. k = 0 clears it.

@@ -12,7 +12,7 @@ version=$(cd "$dir" && "$SPARKED" --version) || e2e_fail "--version failed"
 [ "$version" = "SparkEd 1.10" ] || e2e_fail "--version printed '$version'"
 expect_no_files "--version"
 
-help=$(cd "$dir" && "$SPARKED" unknown --help) || e2e_fail "--help failed"
+help=$(cd "$dir" && "$SPARKED" --help) || e2e_fail "--help failed"
 grep -q "^Usage: sparked" <<<"$help" || e2e_fail "--help printed '$help'"
 expect_no_files "--help"
 

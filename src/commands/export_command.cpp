@@ -1,0 +1,69 @@
+#include "commands/export_command.h"
+
+#include <string>
+
+#include "commands/messages.h"
+#include "commands/progress_meter.h"
+#include "data/data_files.h"
+#include "data/question_export.h"
+#include "platform/dos_error.h"
+#include "platform/standard_output.h"
+
+namespace commands {
+
+namespace {
+
+const std::string BankName(data::QuestionBankName);
+
+int ExportToStandardOutput(const CommandLine& line, ProgressMeter& progress, std::ostream& errors) {
+    platform::StandardOutput out;
+    int outputError = platform::DosOk;
+    const data::LineSink sink = [&](const std::string& text) {
+        const int error = out.WriteLine(text);
+        if (outputError == platform::DosOk) outputError = error;
+        return error;
+    };
+    const int error = data::WriteAllQuestions(data::EncodedSink(sink, line.encoding), progress.Report());
+    const int flushed = out.Flush();
+    if (outputError == platform::DosOk) outputError = flushed;
+    progress.Finish();
+    if (error == platform::DosOk && outputError == platform::DosOk) return ExitDone;
+    const std::string failure = outputError != platform::DosOk ? platform::DosFailureText("standard output", outputError)
+                                                               : platform::DosFailureText(BankName, error);
+    Tell(errors, "export: " + failure + "; the output is incomplete");
+    return ExitFailed;
+}
+
+int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream& errors) {
+    data::QuestionFileExport file;
+    if (const int error = file.Create(line.file)) {
+        const std::string why = data::IsDataFile(line.file) ? line.file + ": is a data file, never written over"
+                                                            : platform::DosFailureText(line.file, error);
+        Tell(errors, "export: " + why + "; nothing written");
+        return ExitFailed;
+    }
+    const int error = file.WriteBank(line.encoding, progress.Report());
+    progress.Finish();
+    if (error == platform::DosOk) return ExitDone;
+    Tell(errors, "export: " + platform::DosFailureText(line.file, error) +
+                     (file.Replacing() ? "; the old file is kept" : "; no file written"));
+    return ExitFailed;
+}
+
+}  // namespace
+
+int RunExport(const CommandLine& line, std::ostream& errors, bool showProgress) {
+    // Read only: the export changes nothing in the bank, and so can run
+    // where the bank may not be written.
+    if (const int error = data::QuestionBank.OpenReadOnly(BankName)) {
+        Tell(errors, "export: " + platform::DosFailureText(BankName, error) + "; nothing written");
+        return ExitFailed;
+    }
+    ProgressMeter progress(errors, showProgress, "export");
+    const int code = line.file == "-" ? ExportToStandardOutput(line, progress, errors)
+                                      : ExportToFile(line, progress, errors);
+    data::QuestionBank.Close();
+    return code;
+}
+
+}  // namespace commands

@@ -1,0 +1,92 @@
+#include "commands/import_command.h"
+
+#include <string>
+#include <vector>
+
+#include "commands/messages.h"
+#include "commands/progress_meter.h"
+#include "data/data_files.h"
+#include "data/question_import.h"
+#include "platform/dos_error.h"
+#include "platform/text_file.h"
+
+namespace commands {
+
+namespace {
+
+const std::string BankName(data::QuestionBankName);
+
+// The bank as the editor opens it: created with its placeholder when it is
+// missing, and held against a second editor.
+bool OpenBank(std::ostream& errors) {
+    data::QuestionRecord blank;
+    data::BlankQuestion(blank);
+    if (const int error = data::OpenOrCreate(data::QuestionBank, BankName, data::EncodeQuestion(blank))) {
+        Tell(errors, "import: " + platform::DosFailureText(BankName, error) + "; nothing imported");
+        return false;
+    }
+    if (!data::QuestionBank.LockAgainstOtherEditors()) {
+        Tell(errors, "import: " + BankName + ": in use by another SparkEd; nothing imported");
+        data::QuestionBank.Close();
+        return false;
+    }
+    return true;
+}
+
+int OpenTextFile(platform::TextReader& file, const std::string& name) {
+    if (name != "-") return data::OpenQuestionFile(file, name);
+    if (const int error = file.OpenStandardInput()) return error;
+    return data::RefuseUtf16(file);
+}
+
+std::string TextFileShown(const std::string& name) { return name == "-" ? "standard input" : name; }
+
+std::string WhatTheBankHolds() { return "the bank now holds " + std::to_string(data::QuestionCount()) + " questions"; }
+
+int Import(const CommandLine& line, platform::TextReader& file, std::ostream& errors, bool showProgress) {
+    const std::string shown = TextFileShown(line.file);
+    ProgressMeter progress(errors, showProgress, "import");
+    const data::ImportResult result = data::ImportQuestionFile(file, line.mode, line.encoding, progress.Report());
+    progress.Finish();
+    if (result.noQuestion) {
+        Tell(errors, "import: " + shown + ": no question found; the bank is unchanged");
+        return ExitFailed;
+    }
+    if (result.backupError != platform::DosOk) {
+        Tell(errors, "import: " + platform::DosFailureText(BankName + "~", result.backupError) +
+                         ": no backup of the bank could be made; the bank is unchanged");
+        return ExitFailed;
+    }
+    for (const std::string& report : data::ImportReport(result)) Tell(errors, "import: " + report);
+    if (result.error != platform::DosOk) {
+        Tell(errors, "import: " + platform::DosFailureText(result.textFileFailed ? shown : BankName, result.error) +
+                         "; the import stopped after " + std::to_string(result.stored) + " questions and " +
+                         WhatTheBankHolds());
+        return ExitFailed;
+    }
+    Tell(errors, "import: stored " + std::to_string(result.stored) + " questions");
+    return ExitDone;
+}
+
+}  // namespace
+
+int RunImport(const CommandLine& line, std::ostream& errors, bool showProgress) {
+    // The text file first, so that one that cannot be read leaves even a
+    // missing bank uncreated.
+    platform::TextReader file;
+    if (const int error = OpenTextFile(file, line.file)) {
+        const std::string shown = TextFileShown(line.file);
+        const std::string why = error == platform::DosInvalidData
+                                    ? shown + ": is in UTF-16; save it as UTF-8 (DOS error 13)"
+                                    : platform::DosFailureText(shown, error);
+        Tell(errors, "import: " + why + "; the bank is unchanged");
+        return ExitFailed;
+    }
+    if (!OpenBank(errors)) return ExitFailed;
+    const int code = Import(line, file, errors, showProgress);
+    file.Close();
+    data::QuestionBank.Close();
+    return code;
+}
+
+}  // namespace commands

@@ -1,0 +1,13 @@
+// What the commands tell the user on standard error: one line per message,
+// each starting with the program's name.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+namespace commands {
+
+// Writes "sparked: " + text and a line end.
+void Tell(std::ostream& errors, std::string_view text);
+
+}  // namespace commands

@@ -1,0 +1,27 @@
+// Looking over QUESTION.DAT and PLAYERS.DAT for what the game or the editor
+// may trip on. Only reads: the files are opened read-only and nothing is
+// written. Each finding is one line that names the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace data {
+
+// A partial last record, a missing or non-blank placeholder record 0, a
+// length byte past its field's room, a right answer outside 1..4, a
+// question number that differs from its position, a text holding a code
+// below 32, more questions than the game can count.
+std::vector<std::string> CheckQuestionBank(const std::string& name);
+
+// A partial last record, a missing or non-blank placeholder record 0, a
+// length byte past its field's room, a player number that differs from its
+// position, a last question past the bank's questionCount questions.
+std::vector<std::string> CheckPlayerFile(const std::string& name, std::int32_t questionCount);
+
+// The number of whole question records after record 0 of the named file,
+// 0 when it cannot be read.
+std::int32_t QuestionsInFile(const std::string& name);
+
+}  // namespace data

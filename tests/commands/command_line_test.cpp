@@ -1,0 +1,96 @@
+// Reading the command line: what each form of it asks for, and the words of
+// what is wrong with it.
+#include "commands/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using commands::Command;
+using data::ImportMode;
+using platform::TextEncoding;
+
+struct ParseCase {
+    std::vector<std::string> arguments;  // after the program name
+    std::string error;                   // a part of the error; empty when the line is right
+    Command command = Command::None;
+    ImportMode mode = ImportMode::Append;
+    TextEncoding encoding = TextEncoding::Cp437;
+    std::string file;
+    std::string directory;
+    std::vector<std::string> editorArguments = {"sparked"};
+    bool help = false;
+};
+
+TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
+    const ParseCase cases[] = {
+        // The editor, with what its own options are left to read.
+        {{}, ""},
+        {{"--version"}, "", Command::None, {}, {}, "", "", {"sparked", "--version"}},
+        {{"-C", "/bbs", "--help"}, "", Command::None, {}, {}, "", "/bbs", {"sparked", "--help"}},
+        {{"-C/bbs"}, "", Command::None, {}, {}, "", "/bbs"},
+        {{"-C", "a", "-C", "b"}, "", Command::None, {}, {}, "", "b"},
+        // export
+        {{"export", "q.txt"}, "", Command::Export, {}, TextEncoding::Cp437, "q.txt"},
+        {{"export", "-"}, "", Command::Export, {}, TextEncoding::Cp437, "-"},
+        {{"-C", "/bbs", "export", "--encoding", "utf-8", "q.txt"}, "", Command::Export, {}, TextEncoding::Utf8,
+         "q.txt", "/bbs"},
+        {{"export", "--encoding=cp437", "q.txt"}, "", Command::Export, {}, TextEncoding::Cp437, "q.txt"},
+        {{"export", "--", "-odd-name"}, "", Command::Export, {}, TextEncoding::Cp437, "-odd-name"},
+        {{"export", "--help"}, "", Command::Export, {}, TextEncoding::Cp437, "", "", {"sparked"}, true},
+        // import: the default encoding is auto
+        {{"import", "--overwrite", "q.txt"}, "", Command::Import, ImportMode::Overwrite, TextEncoding::Auto, "q.txt"},
+        {{"import", "q.txt", "--append"}, "", Command::Import, ImportMode::Append, TextEncoding::Auto, "q.txt"},
+        {{"import", "--append", "--append", "-"}, "", Command::Import, ImportMode::Append, TextEncoding::Auto, "-"},
+        {{"import", "--append", "--encoding", "cp437", "q"}, "", Command::Import, ImportMode::Append,
+         TextEncoding::Cp437, "q"},
+        {{"import", "--overwrite", "--encoding=utf-8", "q"}, "", Command::Import, ImportMode::Overwrite,
+         TextEncoding::Utf8, "q"},
+        {{"check"}, "", Command::Check},
+        // Wrong command lines
+        {{"-C"}, "-C needs a directory"},
+        {{"-C", ""}, "-C needs a directory"},
+        {{"frob"}, "unknown command 'frob'"},
+        {{"EXPORT", "q"}, "unknown command 'EXPORT'"},
+        {{"export"}, "export: name the file (- for standard output)"},
+        {{"export", "a", "b"}, "export: one file only"},
+        {{"export", "--encoding", "auto", "q"}, "export: unknown encoding 'auto' (cp437 or utf-8)"},
+        {{"export", "--encoding"}, "export: --encoding needs a value"},
+        {{"export", "--append", "q"}, "export: unknown option '--append'"},
+        {{"import", "q.txt"}, "import: say --append or --overwrite"},
+        {{"import", "--append", "--overwrite", "q"}, "--append and --overwrite exclude each other"},
+        {{"import", "--overwrite"}, "import: name the file (- for standard input)"},
+        {{"import", "--append", "--encoding", "latin1", "q"}, "unknown encoding 'latin1' (auto, cp437 or utf-8)"},
+        {{"import", "-x", "q"}, "import: unknown option '-x'"},
+        {{"check", "extra"}, "check: takes no file"},
+        {{"check", "--encoding", "utf-8"}, "check: unknown option '--encoding'"},
+    };
+    for (const ParseCase& c : cases) {
+        std::vector<std::string> argv = {"sparked"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string shown;
+        for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
+        SCOPED_TRACE(shown);
+        const commands::ParsedCommandLine parsed = commands::ParseCommandLine(argv);
+        if (!c.error.empty()) {
+            EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+            continue;
+        }
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.line.command, c.command);
+        EXPECT_EQ(parsed.line.directory, c.directory);
+        EXPECT_EQ(parsed.line.help, c.help);
+        if (c.command == Command::None) {
+            EXPECT_EQ(parsed.line.editorArguments, c.editorArguments);
+            continue;
+        }
+        EXPECT_EQ(parsed.line.file, c.file);
+        EXPECT_EQ(parsed.line.encoding, c.encoding);
+        if (c.command == Command::Import) EXPECT_EQ(parsed.line.mode, c.mode);
+    }
+}
+
+}  // namespace

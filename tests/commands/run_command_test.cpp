@@ -1,0 +1,339 @@
+// The commands run on real files in a scratch directory: what they write,
+// what they say and their exit codes, and every byte of the files after a
+// failure.
+#include "commands/run_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/data_files.h"
+#include "data/question_record.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
+#include "support/toolkit_fixture.h"
+
+namespace {
+
+using commands::Command;
+using commands::CommandLine;
+using testing_support::FileBytes;
+using testing_support::PutFile;
+
+data::QuestionRecord Question(const std::string& text, std::uint8_t right = 2) {
+    data::QuestionRecord question;
+    data::BlankQuestion(question);
+    question.QuestionLine1.Set(text);
+    for (int i = 0; i < 4; ++i) question.Answers[i].Set(std::string(1, static_cast<char>('a' + i)));
+    question.CorrectAnswer = right;
+    return question;
+}
+
+std::string BankBytes(const std::vector<data::QuestionRecord>& questions) {
+    data::QuestionRecord placeholder;
+    data::BlankQuestion(placeholder);
+    std::string bytes;
+    const auto append = [&bytes](const data::QuestionRecord& record) {
+        const data::QuestionBytes encoded = data::EncodeQuestion(record);
+        bytes.append(encoded.begin(), encoded.end());
+    };
+    append(placeholder);
+    for (std::size_t n = 0; n < questions.size(); ++n) {
+        data::QuestionRecord numbered = questions[n];
+        numbered.QuestionNumber = static_cast<std::uint16_t>(n + 1);
+        append(numbered);
+    }
+    return bytes;
+}
+
+// What a bank file holds that counts: its size and each record's fields as
+// read back (bytes past a string's length carry no meaning).
+struct BankContents {
+    std::size_t size = 0;
+    std::vector<data::QuestionRecord> records;
+    bool operator==(const BankContents&) const = default;
+};
+
+void PrintTo(const BankContents& bank, std::ostream* os) {
+    *os << bank.size << " bytes:";
+    for (const data::QuestionRecord& record : bank.records) {
+        *os << " [" << record.QuestionNumber << " " << record.QuestionLine1.Value() << "]";
+    }
+}
+
+BankContents Contents(const std::string& bytes) {
+    BankContents bank;
+    bank.size = bytes.size();
+    for (std::size_t at = 0; at + data::QuestionRecordSize <= bytes.size(); at += data::QuestionRecordSize) {
+        data::QuestionBytes record{};
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), record.size(), record.begin());
+        data::QuestionRecord question = data::DecodeQuestion(record);
+        // Only what the length bytes cover is compared.
+        data::QuestionRecord cleaned;
+        data::BlankQuestion(cleaned);
+        cleaned.QuestionNumber = question.QuestionNumber;
+        cleaned.QuestionLine1.Set(question.QuestionLine1.Value());
+        cleaned.QuestionLine2.Set(question.QuestionLine2.Value());
+        for (std::size_t i = 0; i < 4; ++i) cleaned.Answers[i].Set(question.Answers[i].Value());
+        cleaned.CorrectAnswer = question.CorrectAnswer;
+        cleaned.TimesRight = question.TimesRight;
+        cleaned.TimesWrong = question.TimesWrong;
+        cleaned.Reserved = question.Reserved;
+        bank.records.push_back(cleaned);
+    }
+    return bank;
+}
+
+BankContents BankFile() { return Contents(FileBytes("QUESTION.DAT")); }
+
+std::string Block(const std::string& text, const std::string& right = "2") {
+    return text + "\r\n\r\na\r\nb\r\nc\r\nd\r\n" + right + "\r\n0\r\n0\r\n\r\n";
+}
+
+class CommandTest : public testing_support::ToolkitTest {
+protected:
+    void TearDown() override {
+        platform::FailFileOperation(0, 0);
+        if (data::QuestionBank.IsOpen()) data::QuestionBank.Close();
+        testing_support::ToolkitTest::TearDown();
+    }
+
+    int RunLine(const CommandLine& line) {
+        out.str("");
+        errors.str("");
+        return commands::RunCommand(line, out, errors, false);
+    }
+
+    static CommandLine Export(const std::string& file,
+                              platform::TextEncoding encoding = platform::TextEncoding::Cp437) {
+        CommandLine line;
+        line.command = Command::Export;
+        line.file = file;
+        line.encoding = encoding;
+        return line;
+    }
+
+    static CommandLine Import(data::ImportMode mode, const std::string& file,
+                              platform::TextEncoding encoding = platform::TextEncoding::Auto) {
+        CommandLine line;
+        line.command = Command::Import;
+        line.mode = mode;
+        line.file = file;
+        line.encoding = encoding;
+        return line;
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::ostringstream out;
+    std::ostringstream errors;
+};
+
+TEST_F(CommandTest, ExportWritesTheScreensBytesInEitherEncoding) {
+    data::QuestionRecord question = Question("A?", 3);
+    for (int i = 0; i < 4; ++i) question.Answers[i].Set(std::string(1, static_cast<char>('1' + i)));
+    data::QuestionRecord accented = Question("caf\x82 \x7F", 1);
+    PutFile("QUESTION.DAT", BankBytes({question, accented}));
+    const std::string bank = FileBytes("QUESTION.DAT");
+
+    EXPECT_EQ(RunLine(Export("q.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(FileBytes("q.txt"), "A?\r\n\r\n1\r\n2\r\n3\r\n4\r\n3\r\n0\r\n0\r\n\r\n" + Block("caf\x82 \x7F", "1"));
+
+    EXPECT_EQ(RunLine(Export("u.txt", platform::TextEncoding::Utf8)), commands::ExitDone);
+    EXPECT_EQ(FileBytes("u.txt"),
+              "A?\r\n\r\n1\r\n2\r\n3\r\n4\r\n3\r\n0\r\n0\r\n\r\n" + Block("caf\xC3\xA9 \xE2\x8C\x82", "1"));
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+    EXPECT_FALSE(data::QuestionBank.IsOpen());
+}
+
+TEST_F(CommandTest, ExportFailuresSayWhatFailedAndLeaveEveryFileAsItWas) {
+    PutFile("QUESTION.DAT", BankBytes({Question("one"), Question("two")}));
+    PutFile("PLAYERS.DAT", "players");
+    PutFile("old.txt", "the old file\r\n");
+    const struct {
+        const char* description;
+        std::string file;
+        int failAt;  // the file operation that fails, 0 for none
+        int error;
+        std::string message;
+    } cases[] = {
+        {"a data file", "players.dat", 0, 0, "sparked: export: players.dat: is a data file, never written over; nothing written\n"},
+        {"a missing directory", "nodir/q.txt", 0, 0,
+         "sparked: export: nodir/q.txt: path not found (DOS error 3); nothing written\n"},
+        {"a full disk on the old file", "old.txt", 6, platform::DosShortWrite,
+         "sparked: export: old.txt: write failed or disk full (DOS error 101); the old file is kept\n"},
+        {"a failed read of the bank", "new.txt", 4, platform::DosShortRead,
+         "sparked: export: new.txt: read failed (DOS error 100); no file written\n"},
+    };
+    const std::vector<std::string> names = Names();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const std::string bank = FileBytes("QUESTION.DAT");
+        if (c.failAt > 0) platform::InjectFileFault(c.failAt, c.error, platform::FaultKind::FromThenOn);
+        EXPECT_EQ(RunLine(Export(c.file)), commands::ExitFailed);
+        platform::FailFileOperation(0, 0);
+        EXPECT_EQ(errors.str(), c.message);
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+        EXPECT_EQ(FileBytes("PLAYERS.DAT"), "players");
+        EXPECT_EQ(FileBytes("old.txt"), "the old file\r\n");
+        EXPECT_EQ(Names(), names);
+    }
+}
+
+TEST_F(CommandTest, ExportWithoutABankCreatesNothing) {
+    EXPECT_EQ(RunLine(Export("q.txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(), "sparked: export: QUESTION.DAT: file not found (DOS error 2); nothing written\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+TEST_F(CommandTest, ImportStoresAsTheScreenDoesAndSaysHowMany) {
+    PutFile("QUESTION.DAT", BankBytes({Question("old 1"), Question("old 2"), Question("old 3")}));
+    const std::string before = FileBytes("QUESTION.DAT");
+    PutFile("in.txt", Block("new 1") + Block("new 2"));
+
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(), "sparked: import: stored 2 questions\n");
+    const std::string appended = FileBytes("QUESTION.DAT");
+    EXPECT_EQ(Contents(appended), Contents(BankBytes({Question("old 1"), Question("old 2"), Question("old 3"),
+                                                      Question("new 1"), Question("new 2")})));
+    EXPECT_EQ(appended.substr(0, before.size()), before);  // the old questions are not touched
+
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(), "sparked: import: stored 2 questions\n");
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("new 1"), Question("new 2")})));
+    EXPECT_FALSE(data::QuestionBank.IsOpen());
+    EXPECT_EQ(FileBytes("QUESTION.DAT~"), appended);
+}
+
+TEST_F(CommandTest, ImportIntoAMissingBankCreatesItAsTheEditorWould) {
+    PutFile("in.txt", Block("only"));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("only")})));
+}
+
+TEST_F(CommandTest, ImportOfUtf8CountsWhatCodePage437CannotShow) {
+    PutFile("QUESTION.DAT", BankBytes({}));
+    PutFile("in.txt", "\xEF\xBB\xBF" + Block("It\xE2\x80\x99s caf\xC3\xA9"));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: 1 characters of the file are not in code page 437\n"
+              "sparked: import: and were stored as \"?\".\n"
+              "sparked: import: stored 1 questions\n");
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It?s caf\x82")})));
+
+    // Read as code page 437 the same file keeps its bytes.
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "in.txt", platform::TextEncoding::Cp437)),
+              commands::ExitDone);
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It\xE2\x80\x99s caf\xC3\xA9")})));
+}
+
+TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
+    std::filesystem::create_directory("adir");
+    PutFile("wide.txt", std::string("\xFF\xFEQ\0u\0", 6));
+    PutFile("empty.txt", "");
+    const struct {
+        const char* description;
+        data::ImportMode mode;
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"a missing file", data::ImportMode::Append, "missing.txt",
+         "sparked: import: missing.txt: file not found (DOS error 2); the bank is unchanged\n"},
+        {"a directory", data::ImportMode::Overwrite, "adir",
+         "sparked: import: adir: access denied (DOS error 5); the bank is unchanged\n"},
+        {"UTF-16", data::ImportMode::Overwrite, "wide.txt",
+         "sparked: import: wide.txt: is in UTF-16; save it as UTF-8 (DOS error 13); the bank is unchanged\n"},
+        {"no question to overwrite with", data::ImportMode::Overwrite, "empty.txt",
+         "sparked: import: empty.txt: no question found; the bank is unchanged\n"},
+    };
+    PutFile("QUESTION.DAT", BankBytes({Question("kept")}));
+    const std::string bank = FileBytes("QUESTION.DAT");
+    const std::vector<std::string> names = Names();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(RunLine(Import(c.mode, c.file)), commands::ExitFailed);
+        EXPECT_EQ(errors.str(), c.message);
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+        EXPECT_EQ(Names(), names);
+    }
+    // Nothing was there to import into: the bank is not made either.
+    std::filesystem::remove("QUESTION.DAT");
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "missing.txt")), commands::ExitFailed);
+    EXPECT_FALSE(std::filesystem::exists("QUESTION.DAT"));
+}
+
+TEST_F(CommandTest, ImportIsRefusedWhileAnEditorHoldsTheBank) {
+    PutFile("QUESTION.DAT", BankBytes({Question("kept")}));
+    PutFile("in.txt", Block("new"));
+    data::RecordFile editor{data::QuestionRecordSize};
+    ASSERT_EQ(editor.Open("QUESTION.DAT"), platform::DosOk);
+    ASSERT_TRUE(editor.LockAgainstOtherEditors());
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "in.txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(), "sparked: import: QUESTION.DAT: in use by another SparkEd; nothing imported\n");
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), BankBytes({Question("kept")}));
+    editor.Close();
+}
+
+// A bank that cannot take the second question is left as the import
+// screen leaves it: cut after the questions stored, the old bank in its backup.
+TEST_F(CommandTest, FailedImportSaysWhereItStoppedAndWhatTheBankHolds) {
+    PutFile("QUESTION.DAT", BankBytes({Question("old 1"), Question("old 2"), Question("old 3")}));
+    const std::string before = FileBytes("QUESTION.DAT");
+    PutFile("in.txt", Block("new 1") + Block("new 2") + Block("new 3"));
+
+    // Each file operation in turn fails, until the one that is the second
+    // question's write: how many come before it is the units' business.
+    bool failed = false;
+    for (int k = 1; k < 80 && !failed; ++k) {
+        PutFile("QUESTION.DAT", before);
+        std::filesystem::remove("QUESTION.DAT~");
+        platform::FailFileOperation(k, platform::DosShortWrite);
+        const int code = RunLine(Import(data::ImportMode::Overwrite, "in.txt"));
+        platform::FailFileOperation(0, 0);
+        if (code != commands::ExitFailed || errors.str().find("QUESTION.DAT: write failed") == std::string::npos ||
+            errors.str().find("after 1 questions") == std::string::npos) {
+            continue;
+        }
+        failed = true;
+        EXPECT_EQ(errors.str(),
+                  "sparked: import: The previous bank is kept in QUESTION.DAT~.\n"
+                  "sparked: import: QUESTION.DAT: write failed or disk full (DOS error 101); the import stopped "
+                  "after 1 questions and the bank now holds 1 questions\n");
+        EXPECT_EQ(BankFile(), Contents(BankBytes({Question("new 1")})));
+        EXPECT_EQ(FileBytes("QUESTION.DAT~"), before);
+    }
+    EXPECT_TRUE(failed) << "no file operation failed the second question's write";
+}
+
+TEST_F(CommandTest, ImportOfADeniedBankFailsForAnUnprivilegedUser) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";
+    PutFile("QUESTION.DAT", BankBytes({Question("kept")}));
+    PutFile("in.txt", Block("new"));
+    ::chmod("QUESTION.DAT", 0444);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+    const int code = testing_support::RunAsNobody([this] {
+        const int result = RunLine(Import(data::ImportMode::Append, "in.txt"));
+        return result == commands::ExitFailed &&
+                       errors.str() == "sparked: import: QUESTION.DAT: access denied (DOS error 5); nothing imported\n"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), BankBytes({Question("kept")}));
+}
+
+}  // namespace

@@ -77,8 +77,8 @@ void NoSound();
 void Delay(int milliseconds);
 void RequestFrame();
 
-// Thrown out of a wait when the program has to end (SIGTERM, SIGHUP, SIGINT,
-// a terminal that went away); the program entry catches it and shuts down.
+// Thrown out of a wait when the program has to end (SIGTERM or another ending
+// signal, a terminal that went away); the program entry catches it and shuts down.
 struct EndRequested {};
 
 }  // namespace platform

@@ -27,7 +27,15 @@ termios savedTermios{};
 char resetSequence[512];
 std::size_t resetLength = 0;
 
-constexpr std::array EndSignals = {SIGTERM, SIGHUP, SIGINT};
+// Every signal whose default action ends the program and that someone may
+// send it (kill, a timer, a CPU limit): each ends it as SIGTERM does, with
+// the files closed and the terminal given back.
+constexpr std::array EndSignals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,
+                                   SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF};
+// A write to a reader that has gone, or past the file size limit, fails as
+// that write's own error (101 for a file that may grow no further) instead of
+// ending the program.
+constexpr std::array IgnoredSignals = {SIGPIPE, SIGXFSZ};
 constexpr std::array CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 struct sigaction previousActions[NSIG];
 
@@ -113,6 +121,9 @@ void InstallSignalHandlers() {
     for (const int signal : CrashSignals) {
         Catch(signal, OnCrashSignal);
     }
+    for (const int signal : IgnoredSignals) {
+        Catch(signal, SIG_IGN);
+    }
 }
 
 void RemoveSignalHandlers() {
@@ -121,6 +132,9 @@ void RemoveSignalHandlers() {
     }
     sigaction(SIGWINCH, &previousActions[SIGWINCH], nullptr);
     for (const int signal : CrashSignals) {
+        sigaction(signal, &previousActions[signal], nullptr);
+    }
+    for (const int signal : IgnoredSignals) {
         sigaction(signal, &previousActions[signal], nullptr);
     }
 }

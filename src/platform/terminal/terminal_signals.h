@@ -14,12 +14,13 @@ void CloseWakePipe();
 void DrainWakePipe();
 int WakePipeReadEnd();
 
-// Clears the flags of an earlier run and catches the end, resize and crash
-// signals; RemoveSignalHandlers puts the previous handlers back.
+// Clears the flags of an earlier run, catches the end, resize and crash
+// signals and ignores SIGPIPE and SIGXFSZ; RemoveSignalHandlers puts the
+// previous handlers back.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();
 
-// The ending signal that came (SIGTERM, SIGHUP, SIGINT), or 0.
+// The ending signal that came (SIGTERM, SIGHUP, SIGINT, SIGQUIT, ...), or 0.
 int EndSignalReceived();
 // A resize came and has not been taken yet.
 bool ResizePending();

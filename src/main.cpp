@@ -70,6 +70,9 @@ int main(int argc, char* argv[]) {
     case shell::CommandLineRequest::ShowVersion:
         std::fputs(shell::VersionText().c_str(), stdout);
         return 0;
+    case shell::CommandLineRequest::Refuse:
+        std::fputs((shell::CommandLineError(argc, argv) + shell::UsageText()).c_str(), stderr);
+        return shell::ExitRefusedCommandLine;
     case shell::CommandLineRequest::RunEditor:
         break;
     }

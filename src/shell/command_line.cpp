@@ -10,7 +10,15 @@ CommandLineRequest ReadCommandLine(int argc, const char* const argv[]) {
         if (argument == "--help") return CommandLineRequest::ShowHelp;
         if (argument == "--version") return CommandLineRequest::ShowVersion;
     }
-    return CommandLineRequest::RunEditor;
+    return argc > 1 ? CommandLineRequest::Refuse : CommandLineRequest::RunEditor;
+}
+
+std::string CommandLineError(int argc, const char* const argv[]) {
+    if (argc <= 1) return {};
+    const std::string_view argument = argv[1];
+    const bool isOption = argument.size() > 1 && argument.front() == '-';
+    return std::string("sparked: ") + (isOption ? "unknown option '" : "unexpected argument '") +
+           std::string(argument) + "'\n";
 }
 
 std::string UsageText() {

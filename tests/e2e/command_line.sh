@@ -1,6 +1,7 @@
 # --version and --help answer without touching a file; without a terminal on
-# standard input or output the program refuses with exit code 1, also
-# touching no file.
+# standard input or output, or on a terminal that cannot address the screen,
+# the program refuses with exit code 1, and an unknown option with exit code 2
+# and the usage, each touching no file.
 source "$E2E_LIB"
 e2e_tempdir dir
 
@@ -29,4 +30,25 @@ code=$(e2e_wait_exit) || exit 1
 grep -q "terminal" "$dir/../sparked-err-$$" || e2e_fail "no word of the missing terminal"
 rm -f "$dir/../sparked-out-$$" "$dir/../sparked-err-$$"
 expect_no_files "a run with standard output redirected"
+e2e_tmux kill-session -t "$E2E_SESSION"
+
+# On a terminal, as a user would start it.
+err="$dir/../sparked-err-$$"
+refused() {
+    local expected_code=$1 expected_message=$2
+    shift 2
+    e2e_start "$dir" "$@" "2> '$err'"
+    code=$(e2e_wait_exit) || exit 1
+    [ "$code" = "$expected_code" ] || e2e_fail "$*: exit code $code, not $expected_code"
+    [ "$(head -n 1 "$err")" = "$expected_message" ] || e2e_fail "$*: the message is '$(cat "$err")'"
+    expect_no_files "$*"
+    e2e_tmux kill-session -t "$E2E_SESSION"
+}
+refused 2 "sparked: unknown option '--bogus'" --bogus
+grep -q "^Usage: sparked" "$err" || e2e_fail "no usage after the unknown option"
+refused 2 "sparked: unexpected argument 'QUESTION.DAT'" QUESTION.DAT
+E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=dumb"
+refused 1 "sparked: cannot use this terminal (TERM=dumb): it cannot move the cursor or clear the screen"
+[ "$(wc -l < "$err")" = 1 ] || e2e_fail "more than one line for TERM=dumb"
+rm -f "$err"
 exit 0

@@ -8,16 +8,17 @@ namespace {
 
 using shell::CommandLineRequest;
 
-TEST(CommandLineTest, HelpAndVersionAnswerEverythingElseIsIgnored) {
+TEST(CommandLineTest, HelpAndVersionAnswerAnyOtherArgumentIsRefused) {
     struct Case {
         std::vector<const char*> arguments;
         CommandLineRequest request;
     };
     const Case cases[] = {
         {{}, CommandLineRequest::RunEditor},
-        {{"QUESTION.DAT"}, CommandLineRequest::RunEditor},
-        {{"-h", "--verbose", "-"}, CommandLineRequest::RunEditor},
-        {{"--HELP"}, CommandLineRequest::RunEditor},
+        {{"QUESTION.DAT"}, CommandLineRequest::Refuse},
+        {{"-h", "--verbose", "-"}, CommandLineRequest::Refuse},
+        {{"--HELP"}, CommandLineRequest::Refuse},
+        {{""}, CommandLineRequest::Refuse},
         {{"--help"}, CommandLineRequest::ShowHelp},
         {{"--version"}, CommandLineRequest::ShowVersion},
         {{"x", "--version", "--help"}, CommandLineRequest::ShowVersion},
@@ -28,6 +29,23 @@ TEST(CommandLineTest, HelpAndVersionAnswerEverythingElseIsIgnored) {
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         EXPECT_EQ(shell::ReadCommandLine(static_cast<int>(argv.size()), argv.data()), c.request)
             << "with " << c.arguments.size() << " arguments";
+    }
+}
+
+TEST(CommandLineTest, TheErrorNamesTheFirstArgument) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "sparked: unknown option '--bogus'\n"},
+        {{"-x", "--bogus"}, "sparked: unknown option '-x'\n"},
+        {{"QUESTION.DAT"}, "sparked: unexpected argument 'QUESTION.DAT'\n"},
+        {{"-"}, "sparked: unexpected argument '-'\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"sparked"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(shell::CommandLineError(static_cast<int>(argv.size()), argv.data()), c.error);
     }
 }
 

@@ -69,6 +69,13 @@ bool TerminalBackend::Start() {
     if (!CheckStandardStreams()) {
         return false;
     }
+    const char* terminalName = std::getenv("TERM");
+    const std::string terminalShown = terminalName != nullptr ? terminalName : "";
+    if (!TerminalCanAddressTheScreen()) {
+        std::fprintf(stderr, "sparked: cannot use this terminal (TERM=%s): it cannot move the cursor or clear the screen\n",
+                     terminalShown.c_str());
+        return false;
+    }
     if (!SaveTerminalModes() || !OpenWakePipe()) {
         std::fprintf(stderr, "sparked: cannot set up the terminal: %s\n", std::strerror(errno));
         CloseWakePipe();
@@ -85,8 +92,7 @@ bool TerminalBackend::Start() {
     if (takenScreen == nullptr) {
         RemoveSignalHandlers();
         CloseWakePipe();
-        const char* name = std::getenv("TERM");
-        std::fprintf(stderr, "sparked: cannot use this terminal (TERM=%s)\n", name != nullptr ? name : "");
+        std::fprintf(stderr, "sparked: cannot use this terminal (TERM=%s)\n", terminalShown.c_str());
         return false;
     }
     set_term(takenScreen);

@@ -2,6 +2,7 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,16 @@ std::string TerminfoString(const char* capability) {
         text.push_back(*p);
     }
     return text;
+}
+
+bool TerminalCanAddressTheScreen() {
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        return true;
+    }
+    const bool able = !TerminfoString("cup").empty() && !TerminfoString("clear").empty();
+    del_curterm(cur_term);
+    return able;
 }
 
 KeySequences TerminfoKeySequences() {

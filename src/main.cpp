@@ -71,7 +71,10 @@ int main(int argc, char* argv[]) {
         std::fputs(shell::VersionText().c_str(), stdout);
         return 0;
     case shell::CommandLineRequest::Refuse:
-        std::fputs((shell::CommandLineError(argc, argv) + shell::UsageText()).c_str(), stderr);
+        std::fputs((shell::CommandLineError(static_cast<int>(editorArguments.size()), editorArguments.data()) +
+                    shell::UsageText())
+                       .c_str(),
+                   stderr);
         return shell::ExitRefusedCommandLine;
     case shell::CommandLineRequest::RunEditor:
         break;

@@ -46,7 +46,7 @@ refused() {
 }
 refused 2 "sparked: unknown option '--bogus'" --bogus
 grep -q "^Usage: sparked" "$err" || e2e_fail "no usage after the unknown option"
-refused 2 "sparked: unexpected argument 'QUESTION.DAT'" QUESTION.DAT
+refused 2 "sparked: unknown option '--bogus'" -C . --bogus
 E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=dumb"
 refused 1 "sparked: cannot use this terminal (TERM=dumb): it cannot move the cursor or clear the screen"
 [ "$(wc -l < "$err")" = 1 ] || e2e_fail "more than one line for TERM=dumb"

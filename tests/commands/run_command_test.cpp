@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -334,6 +335,70 @@ TEST_F(CommandTest, ImportOfADeniedBankFailsForAnUnprivilegedUser) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(FileBytes("QUESTION.DAT"), BankBytes({Question("kept")}));
+}
+
+// An export over a file keeps that file as its backup, as the screen does.
+TEST_F(CommandTest, ExportOverAFileKeepsItAsItsBackup) {
+    PutFile("QUESTION.DAT", BankBytes({Question("one")}));
+    PutFile("Question.Txt", "the SYSOP's own file\r\n");
+    ::chmod("Question.Txt", 0640);
+    EXPECT_EQ(RunLine(Export("Question.Txt")), commands::ExitDone);
+    EXPECT_EQ(FileBytes("Question.Txt"), Block("one"));
+    EXPECT_EQ(FileBytes("Question.Txt~"), "the SYSOP's own file\r\n");
+    struct stat status {};
+    ASSERT_EQ(::stat("Question.Txt~", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt", "Question.Txt~"}));
+}
+
+// The lines the import screen shows in its box go to standard error, before
+// the count of what was stored.
+TEST_F(CommandTest, ImportTellsWhatTheScreensBoxWouldTell) {
+    PutFile("QUESTION.DAT", BankBytes({Question("old")}));
+    PutFile("in.txt", Block("one", "2") + Block("two", "0") + Block("three", "7 ") + Block("four", "4\t"));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: Stored 4 questions; 2 have no right answer 1 to 4.\n"
+              "sparked: import: The first of them is question 2.\n"
+              "sparked: import: The previous bank is kept in QUESTION.DAT~.\n"
+              "sparked: import: stored 4 questions\n");
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("one"), Question("two", 0), Question("three", 7),
+                                              Question("four", 4)})));
+
+    // A full bank takes nothing more and says how much was left out.
+    PutFile("QUESTION.DAT", "");
+    std::filesystem::resize_file("QUESTION.DAT", 32768 * data::QuestionRecordSize);
+    PutFile("in.txt", Block("one") + Block("two"));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: The question bank is full (32767 questions).\n"
+              "sparked: import: 2 questions of the file were left out.\n"
+              "sparked: import: stored 0 questions\n");
+    EXPECT_EQ(std::filesystem::file_size("QUESTION.DAT"), 32768 * data::QuestionRecordSize);
+}
+
+// A directory that takes no backup keeps the bank from an Overwrite.
+TEST_F(CommandTest, OverwriteWithoutRoomForTheBackupLeavesTheBank) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";
+    PutFile("QUESTION.DAT", BankBytes({Question("kept")}));
+    PutFile("in.txt", Block("new"));
+    ::chmod("QUESTION.DAT", 0666);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+    const std::vector<std::string> names = Names();
+    const int code = testing_support::RunAsNobody([this] {
+        const int result = RunLine(Import(data::ImportMode::Overwrite, "in.txt"));
+        return result == commands::ExitFailed &&
+                       errors.str() == "sparked: import: QUESTION.DAT~: access denied (DOS error 5): no backup of "
+                                       "the bank could be made; the bank is unchanged\n"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), BankBytes({Question("kept")}));
+    EXPECT_EQ(Names(), names);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "data/question_export.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -12,10 +13,11 @@
 namespace data {
 
 int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
-    const std::int32_t count = QuestionCount();
+    std::int32_t records = 0;
+    int error = QuestionBank.CountRecords(records);
+    const std::int32_t count = std::max(0, records - 1);
     RecordReader reader(QuestionBank, 1);
     QuestionBytes bytes{};
-    int error = platform::DosOk;
     for (std::int32_t n = 1; n <= count && error == platform::DosOk; ++n) {
         error = reader.Next(bytes);
         if (error == platform::DosOk) {

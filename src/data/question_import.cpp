@@ -117,7 +117,17 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 namespace {
 
 ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress) {
-    if (mode == ImportMode::Append) return ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress);
+    if (mode == ImportMode::Append) {
+        // A size that cannot be had must not turn the append into a
+        // rewrite of the first questions.
+        std::int32_t records = 0;
+        if (const int error = QuestionBank.CountRecords(records)) {
+            ImportResult failed;
+            failed.error = error;
+            return failed;
+        }
+        return ReadQuestionsIntoBank(file, records, progress);
+    }
 
     ImportResult refused;
     if (!HoldsACompleteQuestion(file, refused.error)) {

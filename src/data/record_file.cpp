@@ -33,10 +33,18 @@ int RecordFile::Create(const std::string& name) {
 int RecordFile::Close() { return file_.Close(); }
 
 std::int32_t RecordFile::RecordCount() {
+    std::int32_t records = 0;
+    CountRecords(records);
+    return records;
+}
+
+int RecordFile::CountRecords(std::int32_t& records) {
     std::int64_t size = 0;
-    if (file_.Size(size) != platform::DosOk) return 0;
-    const std::int64_t records = size / static_cast<std::int64_t>(recordSize_);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(records, std::numeric_limits<std::int32_t>::max()));
+    records = 0;
+    if (const int error = file_.Size(size)) return error;
+    const std::int64_t count = size / static_cast<std::int64_t>(recordSize_);
+    records = static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+    return platform::DosOk;
 }
 
 int RecordFile::Read(std::int32_t position, std::span<std::uint8_t> record) {

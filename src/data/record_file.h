@@ -33,11 +33,15 @@ public:
 
     // File length div record size; 0 when the size cannot be had.
     std::int32_t RecordCount();
+    // The same for work that must not take a failure for an empty file (an
+    // export would write an empty file, an append would write over record 1).
+    int CountRecords(std::int32_t& records);
     int Read(std::int32_t position, std::span<std::uint8_t> record);
     // A failed write leaves the record as it was, unless LastWriteDamaged.
     int Write(std::int32_t position, std::span<const std::uint8_t> record);
     bool LastWriteDamaged() const { return file_.LastWriteDamaged(); }
     int Truncate(std::int32_t position);
+    int Sync() { return file_.Sync(); }
 
     // Many records in one system call, for the bulk work of record_runs.h,
     // which counts each record as one file operation itself. ReadRun reads

@@ -1,5 +1,6 @@
 #include "questions/shuffle.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
+#include "data/question_shuffle.h"
+#include "platform/dos_error.h"
 #include "platform/random.h"
 #include "platform/whole_number.h"
 
@@ -39,19 +42,10 @@ std::int32_t AskPasses() {
     }
 }
 
-// Each record written carries its new position, so every question's number
-// equals its position again after the swap. Stops at the first failure and
-// writes nothing after a failed read.
-int SwapTwoQuestions(std::int32_t count) {
-    const std::int32_t a = platform::Random(count) + 1;
-    const std::int32_t b = platform::Random(count) + 1;
-    data::QuestionRecord first;
-    if (const int error = data::ReadQuestion(a, first)) return error;
-    if (const int error = data::ReadQuestion(b, data::QuestionBuffer)) return error;
-    data::QuestionBuffer.QuestionNumber = static_cast<std::uint16_t>(a);
-    if (const int error = data::WriteQuestion(a, data::QuestionBuffer)) return error;
-    first.QuestionNumber = static_cast<std::uint16_t>(b);
-    return data::WriteQuestion(b, first);
+void ReportFailure(int error, bool bankAsBefore) {
+    console::AbortFlag = true;
+    console::ErrorBox(BoxRow, "Error #" + console::NumberText(error) + " occured during randomization",
+                      bankAsBefore ? "" : "The bank may hold a question twice.");
 }
 
 }  // namespace
@@ -70,18 +64,29 @@ void ShuffleQuestions() {
     }
 
     console::ProgressOpen(BoxRow, "Randomizing Question Base");
-    const std::int32_t count = data::QuestionCount();
+    std::int32_t records = 0;
+    const int countError = data::QuestionBank.CountRecords(records);
+    const std::int32_t count = std::max(0, records - 1);
     // Help opened from the error box clears AbortFlag, so a failure is
     // remembered here as well.
     bool failed = false;
-    for (std::int32_t pass = 1; pass <= passes && !console::AbortFlag && !failed; ++pass) {
-        if (const int error = SwapTwoQuestions(count)) {
+    data::QuestionShuffle shuffle;
+    if (passes > 0) {
+        if (const int error = countError != platform::DosOk ? countError : shuffle.Start()) {
             failed = true;
-            console::AbortFlag = true;
-            console::ErrorBox(BoxRow, "Error #" + console::NumberText(error) + " occured during randomization", "");
+            ReportFailure(error, true);
+        }
+    }
+    for (std::int32_t pass = 1; pass <= passes && !console::AbortFlag && !failed; ++pass) {
+        const std::int32_t a = platform::Random(count) + 1;
+        const std::int32_t b = platform::Random(count) + 1;
+        if (const data::SwapOutcome swap = shuffle.Swap(a, b); swap.error != platform::DosOk) {
+            failed = true;
+            ReportFailure(swap.error, swap.bankAsBefore);
         }
         console::ProgressStep(BoxRow, pass, passes);
     }
+    shuffle.Finish();
     console::AbortFlag = false;
     console::ProgressClose(BoxRow);
     console::PopRegion(10, 10, 31, 14);

@@ -17,6 +17,7 @@ void RunProgram() {
         ExitBanner();
         return;
     }
+    RecoverInterruptedShuffle();
     SetStartValues();
     DrawMainMenu();
     MainMenu();

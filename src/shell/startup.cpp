@@ -5,8 +5,10 @@
 #include "console/record_list.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
+#include "data/question_shuffle.h"
 #include "platform/backend.h"
 #include "platform/dos_error.h"
 #include "platform/random.h"
@@ -54,6 +56,28 @@ bool OpenDataFiles() {
     }
     data::BlankPlayer(data::PlayerBuffer);
     return OpenDataFile(data::PlayerFile, "PLAYERS.DAT", data::EncodePlayer(data::PlayerBuffer), "players.DAT");
+}
+
+void RecoverInterruptedShuffle() {
+    const data::RecoveryOutcome outcome = data::RecoverInterruptedShuffle();
+    switch (outcome.result) {
+        case data::ShuffleRecovery::NothingToDo:
+            return;
+        case data::ShuffleRecovery::SwapFinished:
+            console::ErrorBox(FailureBoxRow, "A shuffle was cut short in the middle of a swap.",
+                              "The swap is finished: every question is in QUESTION.DAT once.");
+            return;
+        case data::ShuffleRecovery::SetAside:
+            console::MessageBox(FailureBoxRow, {"A shuffle journal was found that does not fit QUESTION.DAT.",
+                                                "It was not applied, but set aside as",
+                                                std::string(data::SetAsideJournalName) + "."});
+            return;
+        case data::ShuffleRecovery::Failed:
+            console::ErrorBox(FailureBoxRow,
+                              "Error #" + console::NumberText(outcome.error) + " finishing a shuffle that was cut short.",
+                              "QUESTION.DAT may hold a question twice; the next start tries again.");
+            return;
+    }
 }
 
 void SetStartValues() {

@@ -25,6 +25,10 @@ bool OpenDataFile(data::RecordFile& file, const std::string& name, std::span<con
 // QUESTION.DAT, then PLAYERS.DAT; PLAYERS.DAT is not touched when QUESTION.DAT fails.
 bool OpenDataFiles();
 
+// A shuffle that was killed mid-swap left its journal: the swap is finished
+// (or the journal set aside) before the main menu, with a box that says so.
+void RecoverInterruptedShuffle();
+
 void SetStartValues();
 
 }  // namespace shell

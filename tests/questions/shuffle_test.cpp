@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/question_record.h"
+#include "data/question_shuffle.h"
 #include "platform/dos_error.h"
 #include "platform/random.h"
 #include "platform/video.h"
@@ -215,6 +218,187 @@ TEST_F(ShuffleTest, ABankReplacedMeanwhileIsNotShuffled) {
     Shuffle();
     EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), oldBytes);
     EXPECT_EQ(testing_support::FileBytes("old.dat"), oldBytes);
+}
+
+std::vector<std::string> DirectoryEntries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One pass on a bank of three, failing each of its file operations in turn:
+// the bank is as it was, the box tells, and no journal is left behind.
+TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
+    // After Enter: the bank's size; the journal made, its first entry,
+    // synced; then the pass: read a, read b, the journal entry, write a,
+    // write b. Closing the journal and syncing the bank come after that.
+    constexpr int PassOperations = 9;
+    for (const platform::FaultKind kind : {platform::FaultKind::Refused, platform::FaultKind::Short}) {
+        for (int k = 1; k <= PassOperations; ++k) {
+            SCOPED_TRACE(testing::Message() << "operation " << k << (kind == platform::FaultKind::Short ? ", short" : ""));
+            OpenSampleBank(3);
+            const std::vector<std::uint8_t> before = FileBytes();
+            platform::Randomize(static_cast<std::uint32_t>(k));
+            script.Keys("1");
+            script.Check([k, kind] { platform::InjectFileFault(k, platform::DosShortWrite, kind); });
+            script.Key(KeyEnter);
+            script.Check([this] {
+                EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
+                EXPECT_EQ(Row(12).find("twice"), std::string::npos) << Row(12);
+            });
+            script.Key(KeyEnter);
+            Shuffle();
+            platform::FailFileOperation(0, 0);
+            EXPECT_EQ(FileBytes(), before);
+            EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+            data::QuestionBank.Close();
+        }
+    }
+}
+
+// When the disk refuses the second write and everything after it, the
+// first cannot be put back: the box says what that may mean, and the
+// journal stays, so that the next start-up finishes the swap.
+TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
+    OpenSampleBank(3);
+    const std::vector<data::QuestionBytes> before = Contents();
+    // Seeded so that the pass swaps two different questions.
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+        platform::Randomize(seed);
+        if (platform::Random(3) != platform::Random(3)) break;
+    }
+    platform::Randomize(seed);
+    script.Keys("1");
+    script.Check([] { platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
+    script.Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
+        EXPECT_NE(Row(12).find("The bank may hold a question twice."), std::string::npos) << Row(12);
+    });
+    script.Key(KeyEnter);
+    Shuffle();
+    platform::FailFileOperation(0, 0);
+    EXPECT_NE(Contents(), before);  // one question twice, one gone
+    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle", "QUESTION.DAT"}));
+
+    const data::RecoveryOutcome recovery = data::RecoverInterruptedShuffle();
+    EXPECT_EQ(recovery.result, data::ShuffleRecovery::SwapFinished);
+    std::vector<data::QuestionBytes> after = Contents();
+    std::vector<data::QuestionBytes> expected = before;
+    std::sort(after.begin(), after.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+    for (std::int32_t n = 1; n <= 3; ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+}
+
+// The journal is made exclusively: a file or a link under its name (one
+// the game's user planted) makes the shuffle fail before it writes anything.
+TEST_F(ShuffleTest, AJournalNameThatIsTakenIsNeverWrittenThrough) {
+    OpenSampleBank(3);
+    const std::vector<std::uint8_t> before = FileBytes();
+    testing_support::PutFile("target", "root's file");
+    ASSERT_EQ(::symlink("target", ".QUESTION.DAT.shuffle"), 0);
+    TypePasses("5");
+    script.Check([this] { EXPECT_NE(Row(11).find("Error #5 occured during randomization"), std::string::npos); });
+    script.Key(KeyEnter);
+    Shuffle();
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(testing_support::FileBytes("target"), "root's file");
+}
+
+// A swap of questions 1 and 3 cut short after its first write, as a kill
+// between the two writes leaves it: question 3 twice, question 1 only in
+// the journal.
+void CutASwapShort() {
+    data::QuestionShuffle shuffle;
+    ASSERT_EQ(shuffle.Start(), platform::DosOk);
+    // read a, read b, the journal entry, write a, then write b fails.
+    platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::FromThenOn);
+    EXPECT_NE(shuffle.Swap(1, 3).error, platform::DosOk);
+    platform::FailFileOperation(0, 0);
+}
+
+// Start-up applies only a journal that fits the bank; any other is set
+// aside, renamed and not applied, and the bank is left as it stands.
+TEST_F(ShuffleTest, OnlyAJournalThatFitsTheBankIsApplied) {
+    using data::ShuffleRecovery;
+    const struct {
+        const char* description;
+        std::function<void()> change;
+        ShuffleRecovery expected;
+    } cases[] = {
+        {"as the kill left it", [] {}, ShuffleRecovery::SwapFinished},
+        {"the game changed question 3 since",
+         [] {
+             data::QuestionRecord changed = RecordInFile(3);
+             changed.TimesRight = 999;
+             ASSERT_EQ(data::WriteQuestion(3, changed), platform::DosOk);
+         },
+         ShuffleRecovery::SetAside},
+        {"the bank was cut below its positions", [] { ASSERT_EQ(data::QuestionBank.Truncate(3), platform::DosOk); },
+         ShuffleRecovery::SetAside},
+        {"a byte of the journal is wrong",
+         [] {
+             std::string journal = testing_support::FileBytes(".QUESTION.DAT.shuffle");
+             journal[20] = static_cast<char>(journal[20] ^ 1);
+             testing_support::PutFile(".QUESTION.DAT.shuffle", journal);
+         },
+         ShuffleRecovery::SetAside},
+        {"the journal is cut short",
+         [] { std::filesystem::resize_file(".QUESTION.DAT.shuffle", 500); },
+         ShuffleRecovery::SetAside},
+        {"a link in its place",
+         [] {
+             std::filesystem::rename(".QUESTION.DAT.shuffle", "elsewhere");
+             std::filesystem::create_symlink("elsewhere", ".QUESTION.DAT.shuffle");
+         },
+         ShuffleRecovery::SetAside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        OpenSampleBank(4);
+        CutASwapShort();
+        c.change();
+        const std::vector<std::uint8_t> before = FileBytes();
+        const std::string elsewhere = testing_support::FileBytes("elsewhere");
+        EXPECT_EQ(data::RecoverInterruptedShuffle().result, c.expected);
+        if (c.expected == ShuffleRecovery::SwapFinished) {
+            data::QuestionRecord first = SampleQuestion(3);
+            first.QuestionNumber = 1;
+            data::QuestionRecord third = SampleQuestion(1);
+            third.QuestionNumber = 3;
+            EXPECT_EQ(FileBytes(), BankBytes({first, SampleQuestion(2), third, SampleQuestion(4)}));
+            EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+        } else {
+            EXPECT_EQ(FileBytes(), before);
+            EXPECT_TRUE(std::filesystem::is_symlink(".QUESTION.DAT.shuffle.set-aside") ||
+                        std::filesystem::is_regular_file(".QUESTION.DAT.shuffle.set-aside"));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(".QUESTION.DAT.shuffle")));
+            EXPECT_EQ(testing_support::FileBytes("elsewhere"), elsewhere);
+        }
+        // Nothing is left to do at the next start.
+        EXPECT_EQ(data::RecoverInterruptedShuffle().result, ShuffleRecovery::NothingToDo);
+        data::QuestionBank.Close();
+        std::filesystem::remove(".QUESTION.DAT.shuffle.set-aside");
+        std::filesystem::remove("elsewhere");
+    }
+}
+
+// Killed after the journal was made but before its first swap: nothing to
+// mend, and the journal goes without a word.
+TEST_F(ShuffleTest, AJournalWithoutASwapIsRemovedQuietly) {
+    OpenSampleBank(2);
+    const std::vector<std::uint8_t> before = FileBytes();
+    {
+        data::QuestionShuffle shuffle;
+        ASSERT_EQ(shuffle.Start(), platform::DosOk);
+    }
+    EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::NothingToDo);
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "config/config_form.h"
 #include "console/keys.h"
@@ -8,6 +9,7 @@
 #include "console/screen.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
+#include "data/question_shuffle.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/random.h"
@@ -265,6 +267,76 @@ TEST_F(StartUpTest, ASecondEditorOnTheSameBankIsRefusedAndTouchesNothing) {
     Run(shell::RunProgram);
     EXPECT_EQ(shell_testing::ScreensRun.size(), 0u);
     EXPECT_TRUE(Exists("PLAYERS.DAT"));
+}
+
+// A bank whose questions differ only in their first line.
+std::string BankOf(const std::vector<std::string>& lines) {
+    data::QuestionRecord record;
+    data::BlankQuestion(record);
+    std::string bytes;
+    const auto add = [&bytes](const data::QuestionRecord& r) {
+        const data::QuestionBytes encoded = data::EncodeQuestion(r);
+        bytes.append(encoded.begin(), encoded.end());
+    };
+    add(record);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        record = data::QuestionRecord{};
+        data::BlankQuestion(record);
+        record.QuestionNumber = static_cast<std::uint16_t>(i + 1);
+        record.QuestionLine1.Set(lines[i]);
+        add(record);
+    }
+    return bytes;
+}
+
+// A kill between the two writes of a swap: start-up finishes the swap before
+// the main menu, and says so.
+TEST_F(StartUpTest, FinishesASwapThatAKillCutShortBeforeTheMainMenu) {
+    PutFile("QUESTION.DAT", BankOf({"one", "two", "three"}));
+    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
+    {
+        data::QuestionShuffle shuffle;
+        ASSERT_EQ(shuffle.Start(), platform::DosOk);
+        // read a, read b, the journal entry, write a; the kill comes before write b.
+        platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::FromThenOn);
+        shuffle.Swap(1, 3);
+        platform::FailFileOperation(0, 0);
+    }
+    data::QuestionBank.Close();
+    ASSERT_NE(FileBytes("QUESTION.DAT"), BankOf({"three", "two", "one"}));
+
+    script
+        .Check([this] {
+            EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+            EXPECT_NE(Row(11).find("A shuffle was cut short in the middle of a swap."), std::string::npos) << Row(11);
+            EXPECT_NE(Row(12).find("The swap is finished: every question is in QUESTION.DAT once."), std::string::npos)
+                << Row(12);
+            EXPECT_EQ(Row(6).find("Q Question(s)"), std::string::npos) << "the main menu is not drawn yet";
+        })
+        .Key(KeyEnter)
+        .Check([this] { EXPECT_NE(Row(6).find("Q Question(s)"), std::string::npos); })
+        .Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), BankOf({"three", "two", "one"}));
+    EXPECT_FALSE(Exists(".QUESTION.DAT.shuffle"));
+}
+
+TEST_F(StartUpTest, AJournalThatDoesNotFitIsSetAsideWithABox) {
+    const std::string bank = BankOf({"one", "two"});
+    PutFile("QUESTION.DAT", bank);
+    PutFile(".QUESTION.DAT.shuffle", "written by someone else");
+    script
+        .Check([this] {
+            EXPECT_NE(Row(11).find("A shuffle journal was found that does not fit QUESTION.DAT."), std::string::npos)
+                << Row(11);
+            EXPECT_NE(Row(13).find(".QUESTION.DAT.shuffle.set-aside."), std::string::npos) << Row(13);
+        })
+        .Key(KeyEnter)
+        .Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+    EXPECT_FALSE(Exists(".QUESTION.DAT.shuffle"));
+    EXPECT_EQ(FileBytes(".QUESTION.DAT.shuffle.set-aside"), "written by someone else");
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "data/question_shuffle.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "data/data_files.h"
+#include "data/little_endian.h"
+#include "platform/dos_error.h"
+
+namespace data {
+
+namespace {
+
+using platform::DosOk;
+
+// The journal is one entry, written over itself for every swap:
+//   0  8 bytes  "SPKSWAP1"
+//   8  4        position a (0 with b: no swap in progress)
+//  12  4        position b
+//  16  483      record a as it was
+// 499  483      record b as it was
+// 982  4        FNV-1a of bytes 0..981, which a torn entry does not match
+constexpr std::array<std::uint8_t, 8> Magic = {'S', 'P', 'K', 'S', 'W', 'A', 'P', '1'};
+constexpr std::size_t RecordAOffset = 16;
+constexpr std::size_t RecordBOffset = RecordAOffset + QuestionRecordSize;
+constexpr std::size_t ChecksumOffset = RecordBOffset + QuestionRecordSize;
+constexpr std::size_t EntrySize = ChecksumOffset + 4;
+using Entry = std::array<std::uint8_t, EntrySize>;
+
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+Entry MakeEntry(std::int32_t a, std::int32_t b, const QuestionBytes& recordA, const QuestionBytes& recordB) {
+    Entry entry{};
+    std::copy(Magic.begin(), Magic.end(), entry.begin());
+    StoreUint32(entry, 8, static_cast<std::uint32_t>(a));
+    StoreUint32(entry, 12, static_cast<std::uint32_t>(b));
+    std::copy(recordA.begin(), recordA.end(), entry.begin() + RecordAOffset);
+    std::copy(recordB.begin(), recordB.end(), entry.begin() + RecordBOffset);
+    StoreUint32(entry, ChecksumOffset, Checksum(std::span(entry).first(ChecksumOffset)));
+    return entry;
+}
+
+struct Swap {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    QuestionBytes recordA{};
+    QuestionBytes recordB{};
+};
+
+// The entry as it stands, or false when it is not one this program wrote whole.
+bool ReadEntry(platform::DosFile& journal, Swap& swap) {
+    std::int64_t size = 0;
+    Entry entry{};
+    if (journal.Size(size) != DosOk || size != static_cast<std::int64_t>(EntrySize) ||
+        journal.ReadAt(0, entry) != DosOk) {
+        return false;
+    }
+    if (!std::equal(Magic.begin(), Magic.end(), entry.begin()) ||
+        LoadUint32(entry, ChecksumOffset) != Checksum(std::span(entry).first(ChecksumOffset))) {
+        return false;
+    }
+    swap.a = static_cast<std::int32_t>(LoadUint32(entry, 8));
+    swap.b = static_cast<std::int32_t>(LoadUint32(entry, 12));
+    std::copy_n(entry.begin() + RecordAOffset, QuestionRecordSize, swap.recordA.begin());
+    std::copy_n(entry.begin() + RecordBOffset, QuestionRecordSize, swap.recordB.begin());
+    return true;
+}
+
+QuestionBytes Renumbered(QuestionBytes record, std::int32_t position) {
+    StoreUint16(record, 0, static_cast<std::uint16_t>(position));
+    return record;
+}
+
+// The same question, whichever position it carries.
+bool SameQuestion(const QuestionBytes& x, const QuestionBytes& y) {
+    return std::equal(x.begin() + 2, x.end(), y.begin() + 2);
+}
+
+bool Fits(const Swap& swap) {
+    const std::int32_t count = QuestionCount();
+    if (swap.a < 1 || swap.a > count || swap.b < 1 || swap.b > count) return false;
+    QuestionBytes atA{};
+    QuestionBytes atB{};
+    if (QuestionBank.Read(swap.a, atA) != DosOk || QuestionBank.Read(swap.b, atB) != DosOk) return false;
+    return (SameQuestion(atA, swap.recordA) || SameQuestion(atA, swap.recordB)) &&
+           (SameQuestion(atB, swap.recordB) || SameQuestion(atB, swap.recordA));
+}
+
+std::string JournalPath() { return std::string(ShuffleJournalName); }
+
+}  // namespace
+
+int QuestionShuffle::Start() {
+    neededAtStart_ = false;
+    if (const int error = journal_.CreateNew(JournalPath())) return error;
+    // On the disk from the start, holding no swap, so that every entry
+    // later goes over blocks the file has already.
+    int error = journal_.WriteAt(0, MakeEntry(0, 0, {}, {}));
+    if (error == DosOk) error = journal_.Sync();
+    if (error != DosOk) {
+        journal_.Close();
+        platform::RemoveFile(JournalPath());
+    }
+    return error;
+}
+
+SwapOutcome QuestionShuffle::Swap(std::int32_t a, std::int32_t b) {
+    QuestionBytes recordA{};
+    QuestionBytes recordB{};
+    if (const int error = QuestionBank.Read(a, recordA)) return {error, true};
+    if (const int error = QuestionBank.Read(b, recordB)) return {error, true};
+    // Not synced: a kill leaves what was written readable, and a sync per
+    // pass would make a long shuffle crawl.
+    if (const int error = journal_.WriteAt(0, MakeEntry(a, b, recordA, recordB))) return {error, true};
+
+    if (const int error = QuestionBank.Write(a, Renumbered(recordB, a))) {
+        neededAtStart_ = neededAtStart_ || QuestionBank.LastWriteDamaged();
+        return {error, !QuestionBank.LastWriteDamaged()};
+    }
+    if (const int error = QuestionBank.Write(b, Renumbered(recordA, b))) {
+        const bool bIntact = !QuestionBank.LastWriteDamaged();
+        const bool aPutBack = QuestionBank.Write(a, recordA) == DosOk;
+        if (!(aPutBack && bIntact)) neededAtStart_ = true;
+        return {error, aPutBack && bIntact};
+    }
+    return {};
+}
+
+void QuestionShuffle::Finish() {
+    if (!journal_.IsOpen()) return;
+    journal_.Close();
+    if (neededAtStart_) return;
+    // The swaps reach the disk before the journal that guards them goes;
+    // a disk that refuses that leaves nothing the journal could mend.
+    QuestionBank.Sync();
+    platform::RemoveFile(JournalPath());
+}
+
+RecoveryOutcome RecoverInterruptedShuffle() {
+    platform::DosFile journal;
+    const int opened = journal.OpenReadOnlyWithoutLinks(JournalPath());
+    if (opened == platform::DosFileNotFound) return {};
+    Swap swap;
+    const bool whole = opened == DosOk && ReadEntry(journal, swap);
+    journal.Close();
+    if (whole && swap.a == 0 && swap.b == 0) {
+        platform::RemoveFile(JournalPath());
+        return {};
+    }
+    if (!whole || !Fits(swap)) {
+        const int error = platform::RenameFile(JournalPath(), std::string(SetAsideJournalName));
+        return {error == DosOk ? ShuffleRecovery::SetAside : ShuffleRecovery::Failed, error};
+    }
+    int error = QuestionBank.Write(swap.a, Renumbered(swap.recordB, swap.a));
+    if (error == DosOk) error = QuestionBank.Write(swap.b, Renumbered(swap.recordA, swap.b));
+    if (error == DosOk) error = QuestionBank.Sync();
+    if (error != DosOk) return {ShuffleRecovery::Failed, error};
+    platform::RemoveFile(JournalPath());
+    return {ShuffleRecovery::SwapFinished, DosOk};
+}
+
+}  // namespace data

@@ -17,23 +17,43 @@ std::string TrimmedRow(int row) {
     return text;
 }
 
-std::string Shown(const std::string& cp437, bool unicode) {
-    if (unicode) return platform::Cp437ToUtf8(cp437);
-    std::string ascii;
-    for (const char character : cp437) {
-        ascii.push_back(platform::Cp437Fallback(static_cast<std::uint8_t>(character)).Ascii);
+std::string Shown(std::uint8_t character, bool unicode) {
+    if (unicode) return platform::Cp437ToUtf8(std::string(1, static_cast<char>(character)));
+    return std::string(1, platform::Cp437Fallback(character).Ascii);
+}
+
+// Only the background of a blank shows, so a blank on black needs no colours
+// of its own.
+bool ShowsItsColours(platform::Cell cell) { return !IsBlank(cell.Character) || (cell.Attribute & 0x70) != 0; }
+
+std::string ShownRow(int row, std::size_t length, bool unicode, const platform::TextColours& colours) {
+    std::string text;
+    bool coloured = false;
+    int current = -1;
+    for (std::size_t column = 0; column < length; ++column) {
+        const platform::Cell cell = platform::ReadCell(static_cast<int>(column), row - 1);
+        const std::string& sequence = colours.ForAttribute[cell.Attribute];
+        if (ShowsItsColours(cell) && cell.Attribute != current && !sequence.empty()) {
+            text += sequence;
+            current = cell.Attribute;
+            coloured = true;
+        }
+        text += Shown(cell.Character, unicode);
     }
-    return ascii;
+    if (coloured) text += colours.Reset;
+    return text;
 }
 
 }  // namespace
 
-std::string ClosingScreenText(bool unicode) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= platform::ScreenRows; ++row) rows.push_back(TrimmedRow(row));
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+std::string ClosingScreenText(bool unicode, const platform::TextColours& colours) {
+    std::vector<std::size_t> lengths;
+    for (int row = 1; row <= platform::ScreenRows; ++row) lengths.push_back(TrimmedRow(row).size());
+    while (!lengths.empty() && lengths.back() == 0) lengths.pop_back();
     std::string text;
-    for (const std::string& row : rows) text += Shown(row, unicode) + "\n";
+    for (std::size_t row = 0; row < lengths.size(); ++row) {
+        text += ShownRow(static_cast<int>(row + 1), lengths[row], unicode, colours) + "\n";
+    }
     return text;
 }
 

@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "platform/text_colours.h"
+
 namespace shell {
 
 // Rows 1 down to the last row that is not blank, each cut after its last
 // non-blank character and ended with a newline; as UTF-8 glyphs, or as plain
-// ASCII stand-ins for a terminal without Unicode.
-std::string ClosingScreenText(bool unicode);
+// ASCII stand-ins for a terminal without Unicode. With colours, each row
+// shows its cells' colours and ends with the terminal's own colours again.
+std::string ClosingScreenText(bool unicode, const platform::TextColours& colours = {});
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "console/keys.h"
@@ -34,6 +35,38 @@ TEST_F(ClosingScreenTest, AfterShutdownItHoldsTheBannerAndTheAdvertisingLines) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);
     EXPECT_EQ(text.rfind("            ╔══", 0), 0u);
     EXPECT_NE(text.find("\n                  Customized Programming to fit YOUR Needs.\n"), std::string::npos);
+}
+
+// Each attribute's sequence shown as <hex>, the reset as <R>.
+platform::TextColours MarkedColours() {
+    platform::TextColours colours;
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        char mark[8];
+        std::snprintf(mark, sizeof mark, "<%02x>", attribute);
+        colours.ForAttribute[static_cast<std::size_t>(attribute)] = mark;
+    }
+    colours.Reset = "<R>";
+    return colours;
+}
+
+TEST_F(ClosingScreenTest, ColoursChangeWhereTheCellsShowThemAndEachRowEndsReset) {
+    platform::ClearScreen();
+    console::FastWrite(0, 0, 0x07, "ab");
+    console::FastWrite(2, 0, 0x01, " c");  // a blank on black shows no colour
+    console::FastWrite(1, 1, 0x17, " x");  // a blank on blue does
+    console::FastWrite(0, 3, 0x02, "d");
+    EXPECT_EQ(shell::ClosingScreenText(true, MarkedColours()), "<07>ab <01>c<R>\n <17> x<R>\n\n<02>d<R>\n");
+}
+
+TEST_F(ClosingScreenTest, TheBannerKeepsItsBlueLogoAndGreenTexts) {
+    script.Key(console::KeyEsc);
+    Run(shell::RunProgram);
+    const std::string text = shell::ClosingScreenText(true, MarkedColours());
+    const std::string logoRow = text.substr(text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n'));
+    EXPECT_EQ(logoRow.rfind("            <07>║ <01>██", 0), 0u) << logoRow;
+    EXPECT_NE(logoRow.find("<07>│ <02>"), std::string::npos) << logoRow;
+    EXPECT_TRUE(logoRow.ends_with("<07>║<R>\n")) << logoRow;
+    EXPECT_NE(text.find("\n                  <07>Customized Programming to fit YOUR Needs.<R>\n"), std::string::npos);
 }
 
 TEST_F(ClosingScreenTest, AnEmptyScreenGivesNothing) {

@@ -111,6 +111,7 @@ bool TerminalBackend::Start() {
     if (depth == ColourDepth::Monochrome) {
         SetVideoMode(MonochromeVideoMode);
     }
+    closingTextColours_ = TextColoursFor(depth);
 
     ArmCrashRestore(ResetSequence());
     started_ = true;

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/terminal/terminal_frame.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/text_colours.h"
 
 namespace platform {
 
@@ -31,6 +32,8 @@ public:
     // The terminal's locale is UTF-8, so it shows the glyphs themselves rather
     // than stand-ins; set by Start and kept after Shutdown.
     bool Unicode() const { return unicode_; }
+    // How text written after Shutdown shows the PC's colours; set by Start.
+    const TextColours& ClosingTextColours() const { return closingTextColours_; }
 
     TimeOfDay Now() override;
     void Tone(int hertz) override;
@@ -53,6 +56,7 @@ private:
 
     bool started_ = false;
     bool unicode_ = true;
+    TextColours closingTextColours_;
     std::string keypadOff_;
     std::string cursorShapeReset_;
     TerminalFrame frame_;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/terminal/terminfo.h"
 
 namespace platform {
 
@@ -86,6 +87,36 @@ cchar_t ShownCell(Cell cell, const CellStyle& style, short pair, bool unicode) {
     cchar_t shown{};
     setcchar(&shown, text, attributes, pair, nullptr);
     return shown;
+}
+
+TextColours TextColoursFor(ColourDepth depth) {
+    TextColours colours;
+    const std::string plain = TerminfoString("sgr0");
+    const std::string bold = TerminfoString("bold");
+    const std::string reverse = TerminfoString("rev");
+    const std::string foreground = TerminfoString("setaf");
+    const std::string background = TerminfoString("setab");
+    const bool coloured = depth != ColourDepth::Monochrome && !foreground.empty() && !background.empty();
+    if (plain.empty() || (!coloured && bold.empty())) {
+        return colours;
+    }
+    const auto colour = [](const std::string& capability, int number) {
+        const char* sequence = tiparm(capability.c_str(), number);
+        return sequence != nullptr ? std::string(sequence) : std::string();
+    };
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const CellStyle style = StyleForAttribute(static_cast<std::uint8_t>(attribute), depth);
+        std::string sequence = plain;
+        if (style.Bold) sequence += bold;
+        if (style.Reverse) sequence += reverse;
+        if (coloured) {
+            sequence += colour(foreground, style.Foreground);
+            if (style.Background != COLOR_BLACK) sequence += colour(background, style.Background);
+        }
+        colours.ForAttribute[static_cast<std::size_t>(attribute)] = sequence;
+    }
+    colours.Reset = plain + TerminfoString("op");
+    return colours;
 }
 
 void ColourPairs::Reset() {

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "platform/terminal/cell_style.h"
+#include "platform/text_colours.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -23,6 +24,12 @@ ColourDepth ProbeColourDepth();
 
 // The curses cell that shows a PC cell: its glyph, or its stand-in without Unicode.
 cchar_t ShownCell(Cell cell, const CellStyle& style, short pair, bool unicode);
+
+// The terminal's sequences for text written after the full-screen display,
+// from its terminfo entry: foreground colours, bold and reverse as the screen
+// shows them; a black background is left to the terminal's own. Needs the
+// terminal set up by curses; all empty without colour capabilities.
+TextColours TextColoursFor(ColourDepth depth);
 
 // Curses colour pairs made as the screen first needs them.
 class ColourPairs {

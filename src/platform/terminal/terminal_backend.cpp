@@ -26,7 +26,6 @@ using namespace std::chrono_literals;
 
 constexpr auto FrameInterval = 33ms;
 constexpr auto OneBellPer = 200ms;
-constexpr int LongestIdleWaitMilliseconds = 100;
 constexpr int MostReadsAtOnce = 16;
 
 constexpr std::string_view BracketedPasteOn = "\033[?2004h";
@@ -96,6 +95,11 @@ bool TerminalBackend::Start() {
         return false;
     }
     set_term(takenScreen);
+    // Until a screen has come back from endwin once, curses sends its output
+    // after every cursor move (one write of a few bytes each, a packet each
+    // over SSH); once it has, a frame goes out as one write.
+    endwin();
+    doupdate();
     // Raw: Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys like any other.
     raw();
     noecho();
@@ -205,7 +209,7 @@ int TerminalBackend::WaitTimeoutMilliseconds() const {
     clock_gettime(CLOCK_REALTIME, &now);
     // Just past the boundary, so that the clock read after the wait shows the new second.
     const int toNextSecond = 1000 - static_cast<int>(now.tv_nsec / 1'000'000) + 1;
-    return input_.WaitLimitMilliseconds(std::min(toNextSecond, LongestIdleWaitMilliseconds));
+    return input_.WaitLimitMilliseconds(toNextSecond);
 }
 
 void TerminalBackend::PushDecodedKeys() {

@@ -65,12 +65,16 @@ std::vector<DecodedKey> TerminalInput::DecodePending() {
 }
 
 int TerminalInput::WaitLimitMilliseconds(int longest) const {
-    if (!pendingSince_) {
-        return longest;
-    }
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *pendingSince_);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(EscapeDelay) - waited;
-    return std::min(longest, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    const auto now = Clock::now();
+    const auto until = [&](Clock::time_point deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+        return static_cast<int>(std::max<std::int64_t>(left, 0));
+    };
+    int limit = longest;
+    if (pendingSince_) limit = std::min(limit, until(*pendingSince_ + EscapeDelay));
+    // A paste that has gone quiet ends on time, not at the next key.
+    if (inPaste_) limit = std::min(limit, until(lastInput_ + PasteQuietLimit));
+    return limit;
 }
 
 }  // namespace platform

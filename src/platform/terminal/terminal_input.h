@@ -30,8 +30,8 @@ public:
     void EndQuietPaste();
     // The keys the bytes read so far decode into now.
     std::vector<DecodedKey> DecodePending();
-    // How long a wait may last at most, so that the escape delay of bytes
-    // left undecided is not overslept.
+    // How long a wait may last at most, so that neither the escape delay of
+    // bytes left undecided nor the end of a paste gone quiet is overslept.
     int WaitLimitMilliseconds(int longest) const;
 
 private:

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Each frame reaches the terminal in one write: a Down that scrolls the
+# question list and a PgDn that redraws its page each go out as a single
+# write(2) (one packet over SSH), however many cells change.
+source "$E2E_LIB"
+: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
+here=$(cd "$(dirname "$0")" && pwd)
+e2e_tempdir dir
+"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+
+e2e_start "$dir"
+e2e_wait_for "Q Question(s)" || exit 1
+pid=$(e2e_sparked_pid) || e2e_fail "no sparked process"
+writes() { sed -n 's/^syscw: //p' "/proc/$pid/io"; }
+
+e2e_keys q
+e2e_wait_for "E Edit/Review Question(s)" || exit 1
+e2e_keys e
+e2e_wait_for "[ Select Question ]" || exit 1
+e2e_keys End
+e2e_wait_for "   16 /" || exit 1
+
+# writes_of KEY TEXT: the writes from KEY until the screen shows TEXT. The
+# status line changes once a minute; a key whose time crossed a minute is
+# measured again.
+writes_of() {
+    local key=$1 text=$2 before minute
+    for _ in 1 2; do
+        minute=$(date +%H%M)
+        before=$(writes)
+        e2e_keys "$key"
+        e2e_wait_for "$text" || exit 1
+        sleep 0.2
+        if [ "$(date +%H%M)" = "$minute" ]; then
+            echo $(($(writes) - before))
+            return
+        fi
+    done
+    e2e_fail "the clock kept changing the screen"
+}
+
+down=$(writes_of Down "   17 /")
+[ "$down" -eq 1 ] || e2e_fail "a Down that scrolls the list took $down writes"
+e2e_expect_cells 19 5 "   17"
+pgdn=$(writes_of PgDn "   33 /")
+[ "$pgdn" -eq 1 ] || e2e_fail "a PgDn took $pgdn writes"
+e2e_expect_cells 19 5 "   33"
+
+e2e_keys Escape
+e2e_keys Escape
+e2e_keys Escape
+code=$(e2e_wait_exit) || exit 1
+[ "$code" = 0 ] || e2e_fail "exit code $code"

@@ -49,7 +49,7 @@ constexpr std::size_t WidestRow = 73;
 // up blanks first, one at a time from its widest run of blanks after its
 // first character (the last such run of that width, nearest the numbers),
 // so the numbers stay whole; only a row with no run of two blanks left is
-// cut. So the frame and the columns the scroll moves hold every character.
+// cut. Nothing is drawn on the frame, so no scroll leaves a digit there.
 std::string FitInsideFrame(std::string row) {
     while (row.size() > WidestRow) {
         std::size_t widestEnd = 0;

@@ -58,7 +58,12 @@ int main(int argc, char* argv[]) {
             return commands::ExitDone;
         }
         if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
-        return commands::RunCommand(line, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+        // A progress line between the lines of an export shown on the same
+        // terminal would only garble them.
+        const bool exportShown = line.command == commands::Command::Export && line.file == "-" &&
+                                 ::isatty(STDOUT_FILENO) == 1;
+        const bool showProgress = ::isatty(STDERR_FILENO) == 1 && !exportShown;
+        return commands::RunCommand(line, std::cout, std::cerr, showProgress);
     }
 
     std::vector<const char*> editorArguments;

@@ -41,7 +41,11 @@ int OpenTextFile(platform::TextReader& file, const std::string& name) {
 
 std::string TextFileShown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
-std::string WhatTheBankHolds() { return "the bank now holds " + std::to_string(data::QuestionCount()) + " questions"; }
+std::string Questions(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " question" : " questions");
+}
+
+std::string WhatTheBankHolds() { return "the bank now holds " + Questions(data::QuestionCount()); }
 
 int Import(const CommandLine& line, platform::TextReader& file, std::ostream& errors, bool showProgress) {
     const std::string shown = TextFileShown(line.file);
@@ -60,11 +64,11 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
     for (const std::string& report : data::ImportReport(result)) Tell(errors, "import: " + report);
     if (result.error != platform::DosOk) {
         Tell(errors, "import: " + platform::DosFailureText(result.textFileFailed ? shown : BankName, result.error) +
-                         "; the import stopped after " + std::to_string(result.stored) + " questions and " +
+                         "; the import stopped after " + Questions(result.stored) + " and " +
                          WhatTheBankHolds());
         return ExitFailed;
     }
-    Tell(errors, "import: stored " + std::to_string(result.stored) + " questions");
+    Tell(errors, "import: stored " + Questions(result.stored));
     return ExitDone;
 }
 

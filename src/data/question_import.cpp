@@ -159,8 +159,10 @@ ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, pla
 std::vector<std::string> ImportReport(const ImportResult& result) {
     std::vector<std::string> lines;
     if (result.unmappable > 0) {
-        lines.push_back(std::to_string(result.unmappable) + " characters of the file are not in code page 437");
-        lines.push_back("and were stored as \"?\".");
+        lines.push_back(result.unmappable == 1
+                            ? std::string("1 character of the file is not in code page 437")
+                            : std::to_string(result.unmappable) + " characters of the file are not in code page 437");
+        lines.push_back(result.unmappable == 1 ? "and was stored as \"?\"." : "and were stored as \"?\".");
     }
     if (result.withoutRightAnswer > 0) {
         lines.push_back("Stored " + std::to_string(result.stored) + " questions; " +

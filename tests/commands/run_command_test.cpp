@@ -228,9 +228,9 @@ TEST_F(CommandTest, ImportOfUtf8CountsWhatCodePage437CannotShow) {
     PutFile("in.txt", "\xEF\xBB\xBF" + Block("It\xE2\x80\x99s caf\xC3\xA9"));
     EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
     EXPECT_EQ(errors.str(),
-              "sparked: import: 1 characters of the file are not in code page 437\n"
-              "sparked: import: and were stored as \"?\".\n"
-              "sparked: import: stored 1 questions\n");
+              "sparked: import: 1 character of the file is not in code page 437\n"
+              "sparked: import: and was stored as \"?\".\n"
+              "sparked: import: stored 1 question\n");
     EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It?s caf\x82")})));
 
     // Read as code page 437 the same file keeps its bytes.
@@ -303,14 +303,14 @@ TEST_F(CommandTest, FailedImportSaysWhereItStoppedAndWhatTheBankHolds) {
         const int code = RunLine(Import(data::ImportMode::Overwrite, "in.txt"));
         platform::FailFileOperation(0, 0);
         if (code != commands::ExitFailed || errors.str().find("QUESTION.DAT: write failed") == std::string::npos ||
-            errors.str().find("after 1 questions") == std::string::npos) {
+            errors.str().find("after 1 question") == std::string::npos) {
             continue;
         }
         failed = true;
         EXPECT_EQ(errors.str(),
                   "sparked: import: The previous bank is kept in QUESTION.DAT~.\n"
                   "sparked: import: QUESTION.DAT: write failed or disk full (DOS error 101); the import stopped "
-                  "after 1 questions and the bank now holds 1 questions\n");
+                  "after 1 question and the bank now holds 1 question\n");
         EXPECT_EQ(BankFile(), Contents(BankBytes({Question("new 1")})));
         EXPECT_EQ(FileBytes("QUESTION.DAT~"), before);
     }

@@ -100,8 +100,10 @@ void ReadTextFile(data::ImportMode mode) {
         return;
     }
     if (result.error != platform::DosOk) {
+        // Overwrite touches the bank only once its backup is made.
+        const bool bankUntouched = mode == data::ImportMode::Overwrite && result.backupName.empty();
         ErrorBox(7, "Error #" + NumberText(result.error) + " occured during while reading in questions",
-                 "Operation failed.");
+                 bankUntouched ? "Bank NOT changed." : "Operation failed.");
     }
     if (const std::vector<std::string> report = data::ImportReport(result); !report.empty()) {
         MessageBox(7, report);

@@ -472,6 +472,19 @@ TEST_F(ImportSafetyScreenTest, ABackupThatFailsStopsTheOverwriteWithItsErrorBox)
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "q.txt"}));
 }
 
+TEST_F(ImportSafetyScreenTest, AReadFailureBeforeTheBackupLeavesTheBank) {
+    OpenBank(Samples(6));
+    const std::string bank = ReadFile("QUESTION.DAT");
+    WriteFile("q.txt", Block("1", "\r\n"));
+    // The open, then the first line of the look at the first question.
+    script.Key('o').Keys("q.txt").Check([] { platform::FailFileOperation(2, platform::DosShortRead); }).Key(KeyEnter);
+    ExpectBox({"Error #100 occured during while reading in questions", "Bank NOT changed."}, 8);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_TRUE(ReadFile("QUESTION.DAT") == bank);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "q.txt"}));
+}
+
 TEST_F(ImportSafetyScreenTest, AppendOntoAFullBankSaysSoAndAddsNothing) {
     OpenBank({});
     data::QuestionBank.Close();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "console/frame.h"
 #include "console/keys.h"
 #include "console/message_boxes.h"
 #include "console/progress_box.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
+#include "console/text.h"
 #include "console/toolkit.h"
 #include "platform/video.h"
 #include "support/toolkit_fixture.h"
@@ -136,6 +138,47 @@ TEST_F(MessageBoxTest, ProgressSteps) {
     }
     ProgressClose(10);
     EXPECT_EQ(platform::Cells(), before);
+}
+
+// A long run steps the bar for every record; whatever the bar skips
+// drawing, after each step it shows what drawing it afresh would show, with
+// the cursor where drawing leaves it.
+void ErrorBoxLike() {
+    PushRegion(1, 7, 80, 12);
+    DrawFrame(3, 7, 78, 11, 15, 4);
+    PopRegion(1, 7, 80, 12);
+}
+
+TEST_F(MessageBoxTest, ProgressStepsOfLongRunsShowWhatAFreshBarWould) {
+    const auto expectBar = [this](int row, std::int32_t done, std::int32_t total) {
+        const double share = static_cast<double>(done) / total;
+        std::string bar = RightAligned(static_cast<std::int64_t>(share * 100), 3) + " ";
+        for (int i = 1; i <= 69; ++i) bar.push_back(static_cast<char>(share >= static_cast<double>(i) / 69 ? 219 : 176));
+        ASSERT_EQ(Text(5, row, 73), bar) << done << "/" << total;
+        ASSERT_EQ(platform::WhereX(), 78);
+        ASSERT_EQ(platform::WhereY(), row);
+    };
+    for (const std::int32_t total : {7, 69, 1000, 32767}) {
+        SCOPED_TRACE(total);
+        ProgressOpen(10, "Working");
+        for (std::int32_t done = 0; done <= total; ++done) {
+            ProgressStep(10, done, total);
+            expectBar(12, done, total);
+            if (done == total / 2) {
+                // A box over the bar and gone again leaves the bar as it was.
+                ErrorBoxLike();
+            }
+        }
+        // Going back, as a run that starts over does.
+        ProgressStep(10, 1, total);
+        expectBar(12, 1, total);
+        ProgressClose(10);
+    }
+    // A box at another row starts empty and shows its own steps.
+    ProgressOpen(5, "Again");
+    ProgressStep(5, 3, 6);
+    expectBar(7, 3, 6);
+    ProgressClose(5);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -695,6 +696,28 @@ TEST_F(QuestionListTest, TheFormsSaveKeepsWhatTheGameCountedMeanwhile) {
         EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), expected);
         data::QuestionBank.Close();
     }
+}
+
+// The bank cut short while the form is open on its last question (by hand,
+// or by an import made elsewhere): the save finds no record to go over and
+// writes nothing, rather than grow the bank with a gap of zero records.
+TEST_F(QuestionListTest, ASaveOfAQuestionNoLongerInTheBankWritesNothing) {
+    OpenSampleBank(20);
+    script.Extended(ScanEnd).Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Extended(ScanDown);
+    script.Key(KeyEnter).Keys("q").Keys("Question twenty, edited").Key(KeyEnter);
+    std::string cut;
+    script.Check([&] {
+        std::filesystem::resize_file("QUESTION.DAT", 4 * 483);
+        cut = testing_support::FileBytes("QUESTION.DAT");
+    });
+    script.Extended(ScanEnd).Extended(ScanUp).Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("Error #100 reading QUESTION.DAT"), std::string::npos) << Row(11);
+        EXPECT_NE(Row(12).find("Changes NOT saved."), std::string::npos);
+    });
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList();
+    EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), cut);
 }
 
 // QUESTION.DAT renamed over while the list is open (a backup put back with

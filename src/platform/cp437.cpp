@@ -228,31 +228,30 @@ bool LooksLikeUtf8(std::string_view text) {
     return beyondAscii;
 }
 
-std::string Utf8TextToCp437(std::string_view utf8, std::int64_t& unmappable) {
-    std::string text;
-    text.reserve(utf8.size());
+std::size_t Utf8TextToCp437InPlace(std::span<char> text, std::int64_t& unmappable) {
+    const std::string_view utf8(text.data(), text.size());
+    std::size_t length = 0;  // never past at, so only bytes already decoded are written over
     for (std::size_t at = 0; at < utf8.size();) {
         const auto decoded = DecodeUtf8At(utf8, at);
+        char code = '?';
         if (!decoded) {
-            text.push_back('?');
-            ++unmappable;
             ++at;
-            continue;
-        }
-        const char32_t codePoint = decoded->first;
-        at += decoded->second;
-        if (codePoint < 0x80) {
-            text.push_back(static_cast<char>(codePoint));
-        } else if (codePoint == HouseGlyph) {
-            text.push_back(static_cast<char>(127));
-        } else if (const auto code = UnicodeToCp437(codePoint)) {
-            text.push_back(static_cast<char>(*code));
         } else {
-            text.push_back('?');
-            ++unmappable;
+            const char32_t codePoint = decoded->first;
+            at += decoded->second;
+            if (codePoint < 0x80) {
+                code = static_cast<char>(codePoint);
+            } else if (codePoint == HouseGlyph) {
+                code = static_cast<char>(127);
+            } else if (const auto found = UnicodeToCp437(codePoint)) {
+                code = static_cast<char>(*found);
+            }
         }
+        // A "?" of the text itself is no character lost.
+        if (code == '?' && (!decoded || decoded->first != U'?')) ++unmappable;
+        text[length++] = code;
     }
-    return text;
+    return length;
 }
 
 FallbackGlyph Cp437Fallback(std::uint8_t code) {

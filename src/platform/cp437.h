@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,10 +32,12 @@ std::string Cp437TextToUtf8(std::string_view cp437);
 // outside ASCII: only then is a file taken to be UTF-8 rather than code page 437.
 bool LooksLikeUtf8(std::string_view text);
 
-// Each character as its code page 437 code; a character that code page 437
-// cannot show, and every byte that is not part of well-formed UTF-8, becomes
-// "?" and is counted in unmappable.
-std::string Utf8TextToCp437(std::string_view utf8, std::int64_t& unmappable);
+// Each character as its code page 437 code, written over the text itself (a
+// code is never longer than the character it stands for, so a file is
+// turned without a second copy of it); a character that code page 437 cannot
+// show, and every byte that is not part of well-formed UTF-8, becomes "?"
+// and is counted in unmappable. The length of the code page 437 text.
+std::size_t Utf8TextToCp437InPlace(std::span<char> text, std::int64_t& unmappable);
 
 // The terminal line-drawing set (DEC special graphics) that a terminal without
 // Unicode still offers; a frame keeps its shape there, single and double lines alike.

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -86,13 +88,16 @@ bool TextReader::IsUtf16() const {
 }
 
 std::int64_t TextReader::Decode(TextEncoding encoding) {
-    std::string_view text(reinterpret_cast<const char*>(content_.data()), content_.size());
     // Nothing after a Ctrl-Z is part of the file, so it has no say in how the rest reads.
-    text = text.substr(0, text.find(static_cast<char>(CtrlZ)));
-    if (encoding == TextEncoding::Cp437 || (encoding == TextEncoding::Auto && !LooksLikeUtf8(text))) return 0;
+    const auto end = std::find(content_.begin(), content_.end(), CtrlZ);
+    content_.erase(end, content_.end());
+    const std::span<char> text(reinterpret_cast<char*>(content_.data()), content_.size());
+    if (encoding == TextEncoding::Cp437 ||
+        (encoding == TextEncoding::Auto && !LooksLikeUtf8(std::string_view(text.data(), text.size())))) {
+        return 0;
+    }
     std::int64_t unmappable = 0;
-    const std::string decoded = Utf8TextToCp437(text, unmappable);
-    content_.assign(decoded.begin(), decoded.end());
+    content_.resize(Utf8TextToCp437InPlace(text, unmappable));
     position_ = 0;
     return unmappable;
 }

@@ -51,6 +51,11 @@ TEST(Cp437, EncodesScreenTextAsUtf8) {
     EXPECT_EQ(Cp437ToUtf8("caf\x82"), "café");
 }
 
+std::string Utf8TextToCp437(std::string text, std::int64_t& unmappable) {
+    text.resize(Utf8TextToCp437InPlace(text, unmappable));
+    return text;
+}
+
 TEST(Cp437Text, EveryPrintableCodeGoesToUtf8AndBack) {
     std::string all;
     for (int code = 32; code < 256; ++code) all.push_back(static_cast<char>(code));
@@ -77,7 +82,7 @@ TEST(Cp437Text, WhatCodePage437CannotShowBecomesACountedQuestionMark) {
         std::string cp437;
         std::int64_t unmappable;
     } cases[] = {
-        {"plain ASCII", "It's 5 o'clock", "It's 5 o'clock", 0},
+        {"plain ASCII", "It's 5 o'clock?", "It's 5 o'clock?", 0},
         {"accents and Greek", "élan ß π", "\x82lan \xE1 \xE3", 0},
         {"a typographic apostrophe and quotes", "It\u2019s \u201Cso\u201D", "It?s ?so?", 3},
         {"the euro sign and a CJK character", "5 € 中", "5 ? ?", 2},

@@ -38,8 +38,8 @@ public:
     virtual void RequestFrame() = 0;
     // A steady count of milliseconds, for measuring how long the program was busy.
     virtual std::int64_t Milliseconds() = 0;
-    // Decodes into the key buffer, without waiting, the input that has
-    // already arrived but was not read yet.
+    // Decodes into the key buffer, without waiting, all the input that has
+    // already arrived, bytes that could still begin a longer sequence too.
     virtual void TakeArrivedInput() = 0;
 
     // The program took a key or came back from waiting for one: it was

@@ -1,6 +1,6 @@
 # Keys as a remote link delivers them: a whole line arriving in one read is
 # typed whole and saved; a Yes typed 50 ms after the delete key, during the
-# confirmation box's beep, is dropped and the box waits.
+# confirmation box's beep, is dropped and the box waits; so is an Esc.
 source "$E2E_LIB"
 : "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +28,15 @@ e2e_wait_for "[ Select Question ]" || exit 1
 e2e_screen | grep -qF "PERMENANTLY" && e2e_fail "the box is still there after No"
 [ "$(e2e_bytes "$dir/QUESTION.DAT" 0 "$(stat -c %s "$dir/QUESTION.DAT")")" = "$bank" ] ||
     e2e_fail "QUESTION.DAT changed"
+
+# The same with Esc, a key that needs its escape delay to be told from a
+# sequence: it is dropped as well, and the box waits.
+e2e_tmux send-keys -t "$E2E_SESSION" d \; run-shell "sleep 0.05" \; send-keys -t "$E2E_SESSION" Escape
+sleep 0.5
+e2e_wait_for "You are about to PERMENANTLY erase" || exit 1
+e2e_keys n
+e2e_wait_for "[ Select Question ]" || exit 1
+e2e_screen | grep -qF "PERMENANTLY" && e2e_fail "the box is still there after No"
 
 # Enter opens question 1; q opens its first line; the new line comes in one
 # send, as a telnet client that coalesces keys sends it.

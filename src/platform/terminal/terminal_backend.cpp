@@ -201,7 +201,9 @@ void TerminalBackend::TakeArrivedInput() {
         }
         input_.ReadAvailable();
     }
-    PushDecodedKeys();
+    // Decided now, an Esc at the end too: nothing of what has arrived may be
+    // left to come after the prompt has dropped the rest.
+    PushDecodedKeys(true);
 }
 
 int TerminalBackend::WaitTimeoutMilliseconds() const {
@@ -212,8 +214,8 @@ int TerminalBackend::WaitTimeoutMilliseconds() const {
     return input_.WaitLimitMilliseconds(toNextSecond);
 }
 
-void TerminalBackend::PushDecodedKeys() {
-    const std::vector<DecodedKey> keys = input_.DecodePending();
+void TerminalBackend::PushDecodedKeys(bool decideNow) {
+    const std::vector<DecodedKey> keys = input_.DecodePending(decideNow);
     // Keys typed while the notice hides the screen would act on a screen the
     // user cannot see (a delete confirmed blind), so they are dropped; they
     // are still decoded, so that a sequence or paste is not split in two.

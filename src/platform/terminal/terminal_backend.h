@@ -51,7 +51,7 @@ private:
 
     void ThrowIfEndRequested() const;
     void Present();
-    void PushDecodedKeys();
+    void PushDecodedKeys(bool decideNow = false);
     int WaitTimeoutMilliseconds() const;
 
     bool started_ = false;

@@ -47,12 +47,12 @@ void TerminalInput::EndQuietPaste() {
     }
 }
 
-std::vector<DecodedKey> TerminalInput::DecodePending() {
+std::vector<DecodedKey> TerminalInput::DecodePending(bool decideNow) {
     if (pending_.empty()) {
         return {};
     }
     const auto now = Clock::now();
-    const bool expired = pendingSince_ && now - *pendingSince_ >= EscapeDelay;
+    const bool expired = decideNow || (pendingSince_ && now - *pendingSince_ >= EscapeDelay);
     DecodeResult result = DecodeKeys(pending_, expired, inPaste_, terminalKeys_);
     inPaste_ = result.InPaste;
     pending_.erase(0, result.Consumed);

@@ -28,8 +28,11 @@ public:
     // A paste whose end never came would make every later key pasted text,
     // which menus ignore, and leave the keyboard dead.
     void EndQuietPaste();
-    // The keys the bytes read so far decode into now.
-    std::vector<DecodedKey> DecodePending();
+    // The keys the bytes read so far decode into now. With decideNow, bytes
+    // that could still become a longer sequence are decided as if the escape
+    // delay were over (a lone ESC is the Esc key), so that nothing of them is
+    // left to come later.
+    std::vector<DecodedKey> DecodePending(bool decideNow = false);
     // How long a wait may last at most, so that neither the escape delay of
     // bytes left undecided nor the end of a paste gone quiet is overslept.
     int WaitLimitMilliseconds(int longest) const;

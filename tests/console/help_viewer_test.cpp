@@ -156,6 +156,9 @@ protected:
         ShowPrompt(" A hint of the screen beneath", BarColors.Fore, BarColors.Back);
     }
 
+    // The directories the program itself would look in.
+    const std::vector<std::string>& DefaultDirectories() const { return savedDirectories_; }
+
 private:
     std::vector<std::string> savedDirectories_;
 };
@@ -496,6 +499,15 @@ TEST_F(HelpViewerTest, WriteProtectedHelpFileIsShown) {
         return seen ? 0 : 1;
     });
     EXPECT_EQ(shown, 0) << "1: not shown, 2: the viewer kept waiting";
+}
+
+// An installed program must never read help from the tree it was built in:
+// beside the working directory, only PREFIX/share/sparked of the program
+// that runs (here the test program) is looked in.
+TEST_F(HelpViewerTest, TheOnlyDataDirectoryIsTheOneBesideTheProgram) {
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+    const std::vector<std::string> expected = {(program.parent_path().parent_path() / "share" / "sparked").string()};
+    EXPECT_EQ(DefaultDirectories(), expected);
 }
 
 TEST_F(HelpViewerTest, LookupGoesFromTheCurrentDirectoryToTheDataDirectories) {

@@ -36,6 +36,7 @@ bool OpenBank(std::ostream& errors) {
 int OpenTextFile(platform::TextReader& file, const std::string& name) {
     if (name != "-") return data::OpenQuestionFile(file, name);
     if (const int error = file.OpenStandardInput()) return error;
+    if (data::ReadsADataFile(file)) return platform::DosAccessDenied;
     return data::RefuseUtf16(file);
 }
 

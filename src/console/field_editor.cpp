@@ -167,9 +167,9 @@ bool TouchesField(std::uint8_t key) {
     return key == ' ' || key == KeyBackspace || key == KeyEnter;
 }
 
-bool IsOrdinaryCharacter(std::uint8_t key) {
-    return !ExtendedKey && key != NoKey && key != KeyEnter && key != KeyEsc && key != KeyTab && key != KeyShiftTab;
-}
+// Codes below 32 (Ctrl+J, Ctrl+Z and the like) are no characters a field
+// takes: the question text file would read them as a line end or its end.
+bool IsOrdinaryCharacter(std::uint8_t key) { return !ExtendedKey && key >= ' '; }
 
 bool EndsEdit(std::uint8_t key) {
     if (key == KeyShiftTab) {

@@ -37,6 +37,12 @@ public:
         std::copy_n(text.begin(), length, bytes_.begin() + 1);
     }
 
+    // Set, but only when text differs from the value: a field left as it
+    // was (Enter alone) keeps its bytes, its length byte too.
+    void Change(std::string_view text) {
+        if (text != View()) Set(text);
+    }
+
     // The length byte as the file holds it, which a damaged file may have past the room.
     std::uint8_t LengthByte() const { return bytes_[0]; }
 

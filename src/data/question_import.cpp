@@ -56,11 +56,24 @@ int RefuseUtf16(const platform::TextReader& file) {
 
 int OpenQuestionFile(platform::TextReader& file, const std::string& name) {
     if (const int error = file.Open(name)) return error;
+    // Read as text, the bank would be cut (Overwrite) before it is read, or
+    // garbage appended from it; decided on the file that was opened.
+    if (ReadsADataFile(file)) {
+        file.Close();
+        return platform::DosAccessDenied;
+    }
     if (const int error = RefuseUtf16(file)) {
         file.Close();
         return error;
     }
     return platform::DosOk;
+}
+
+bool ReadsADataFile(const platform::TextReader& file) {
+    const platform::FileIdentity& read = file.Identity();
+    return read == QuestionBank.Identity() || read == PlayerFile.Identity() ||
+           read == platform::IdentityOf(std::string(QuestionBankName)) ||
+           read == platform::IdentityOf(std::string(PlayerFileName));
 }
 
 std::int32_t FirstImportPosition(ImportMode mode) {

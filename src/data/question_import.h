@@ -37,6 +37,10 @@ int RefuseUtf16(const platform::TextReader& file);
 // after the last question when appending.
 std::int32_t FirstImportPosition(ImportMode mode);
 
+// The text file read is one of the data files (open, or in the working
+// directory), by whatever name or link it was opened.
+bool ReadsADataFile(const platform::TextReader& file);
+
 // Reads every block of the open file into QuestionBank through
 // QuestionBuffer, the first at record position (at least 1), and cuts the
 // bank after the last block stored. Blocks beyond question MostQuestions are

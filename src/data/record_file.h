@@ -23,6 +23,7 @@ public:
     int Close();
     bool IsOpen() const { return file_.IsOpen(); }
     std::size_t RecordSize() const { return recordSize_; }
+    platform::FileIdentity Identity() const { return file_.Identity(); }
     bool IsFile(const std::string& name) const { return file_.IsFile(name); }
     // The name the file was opened or created by no longer leads to it: the
     // file was replaced (a backup put back with mv, a checkout) or removed, and

@@ -126,6 +126,18 @@ int DosOpenError(const std::string& path, int error) {
     return DosErrorFromErrno(error);
 }
 
+FileIdentity IdentityOf(int descriptor) {
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) return {};
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true};
+}
+
+FileIdentity IdentityOf(const std::string& name) {
+    struct stat status {};
+    if (::stat(ResolveDosName(name).c_str(), &status) != 0) return {};
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), true};
+}
+
 int RemoveFile(const std::string& name) {
     return ::unlink(name.c_str()) == 0 ? DosOk : DosOpenError(name, errno);
 }

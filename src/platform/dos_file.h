@@ -38,6 +38,20 @@ int DosOpenError(const std::string& path, int error);
 int RemoveFile(const std::string& name);
 int RenameFile(const std::string& from, const std::string& to);
 
+// Which file a descriptor is open on, whatever name (or link, or second
+// name) led to it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool known = false;
+    bool operator==(const FileIdentity& other) const {
+        return known && other.known && device == other.device && inode == other.inode;
+    }
+};
+FileIdentity IdentityOf(int descriptor);
+// The file the DOS name names now (through links), if there is one.
+FileIdentity IdentityOf(const std::string& name);
+
 class DosFile {
 public:
     DosFile() = default;
@@ -92,6 +106,7 @@ public:
     bool LockAgainstOtherEditors();
 
     bool IsOpen() const { return descriptor_ >= 0; }
+    FileIdentity Identity() const { return IdentityOf(descriptor_); }
     // The DOS name names this open file (through any link or case of the name).
     bool IsFile(const std::string& name) const;
 

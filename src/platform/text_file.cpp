@@ -72,6 +72,7 @@ int TextReader::Load(int descriptor, bool regularFileOnly) {
     std::vector<std::uint8_t> content;
     if (const int error = LoadWholeFile(descriptor, regularFileOnly, content)) return error;
     content_ = std::move(content);
+    identity_ = IdentityOf(descriptor);
     // A byte order mark that Linux and Windows editors put first would
     // otherwise become the first characters of the first line.
     if (content_.size() >= 3 && content_[0] == 0xEF && content_[1] == 0xBB && content_[2] == 0xBF) {

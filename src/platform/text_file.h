@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_file.h"
 #include "platform/file_replacement.h"
 
 namespace platform {
@@ -44,6 +45,8 @@ public:
     // How far reading has come, in bytes of the file, for progress reports.
     std::int64_t BytesRead() const { return static_cast<std::int64_t>(position_); }
     std::int64_t Size() const { return static_cast<std::int64_t>(content_.size()); }
+    // The file that was read, to tell it from the files being written.
+    const FileIdentity& Identity() const { return identity_; }
 
 private:
     int Load(int descriptor, bool regularFileOnly);
@@ -51,6 +54,7 @@ private:
     std::vector<std::uint8_t> content_;
     std::size_t position_ = 0;
     bool open_ = false;
+    FileIdentity identity_;
 };
 
 // Writes a whole text file line by line, putting CR LF after every line,

@@ -115,7 +115,7 @@ void EditName(data::PlayerRecord& record) {
     std::string text = record.PlayerName.Value();
     console::GotoXY(ValueColumn, RowOf(NameEntry));
     console::EditText(text, NameWidth);
-    record.PlayerName.Set(text);
+    record.PlayerName.Change(text);
 }
 
 // Only the eight digit places are edited; the slashes come back from the mask.
@@ -125,7 +125,7 @@ void EditDate(data::PlayerRecord& record) {
     if (digits.size() >= 3) digits.erase(2, 1);
     console::GotoXY(ValueColumn, RowOf(DateEntry));
     console::EditFieldUntilDone(digits, 'N', DateMask);
-    record.LastPlayed.Set(console::MergeMask(digits, DateMask));
+    record.LastPlayed.Change(console::MergeMask(digits, DateMask));
 }
 
 // The typed value is stored at once and the field opens again on it until it

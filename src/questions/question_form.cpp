@@ -111,7 +111,7 @@ void EditTextEntry(data::QuestionRecord& record, int entry) {
     std::string text = TextOf(record, entry).Value();
     console::GotoXY(TextColumn, RowOf(entry));
     console::EditText(text, static_cast<int>(data::QuestionTextRoom));
-    TextOf(record, entry).Set(text);
+    TextOf(record, entry).Change(text);
 }
 
 // Reopens until the text is 1..4, showing the number typed (0 for no number).

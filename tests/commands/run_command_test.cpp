@@ -257,6 +257,10 @@ TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
          "sparked: import: wide.txt: is in UTF-16; save it as UTF-8 (DOS error 13); the bank is unchanged\n"},
         {"no question to overwrite with", data::ImportMode::Overwrite, "empty.txt",
          "sparked: import: empty.txt: no question found; the bank is unchanged\n"},
+        {"the bank itself", data::ImportMode::Overwrite, "./QUESTION.DAT",
+         "sparked: import: ./QUESTION.DAT: access denied (DOS error 5); the bank is unchanged\n"},
+        {"the bank by another case", data::ImportMode::Append, "question.dat",
+         "sparked: import: question.dat: access denied (DOS error 5); the bank is unchanged\n"},
     };
     PutFile("QUESTION.DAT", BankBytes({Question("kept")}));
     const std::string bank = FileBytes("QUESTION.DAT");

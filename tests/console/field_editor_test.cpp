@@ -182,6 +182,11 @@ TEST_F(FieldEditorTest, KeyScripts) {
          "12/25/~~~~", 13, false},
         {"date typed afresh", "1225", DateMask, 'N', false, "0", "0", "0~/~~/~~~~", 11, false},
         {"underscore shows a blank and takes nothing", "abcd", BlankInMask, 'S', false, "", "abcd", "ab cd", 14, false},
+        // The question text file would read Ctrl+J as a line end, Ctrl+Z as its end.
+        {"codes below 32 are no characters", "Smith", TenSlots, 'S', true, "{End}\x0A\x1A\x02\x1F\x7FJ", "Smith\x7FJ",
+         "Smith\x7FJ~~~", 17, true},
+        {"a code below 32 first leaves the value", "Smith", TenSlots, 'S', false, "\x0A\x1A", "Smith", "Smith~~~~~", 15,
+         false},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "platform/dos_error.h"
 #include "platform/video.h"
 #include "question_file_fixture.h"
+#include "support/file_bytes.h"
 #include "questions/export.h"
 #include "questions/import.h"
 #include "questions/question_state.h"
@@ -218,6 +219,37 @@ TEST_F(ImportScreenTest, FileThatCannotBeOpenedClearsTheScreenShowsTheBoxAndLeav
         EXPECT_EQ(questions::TextFileName, c.fileName);
         data::QuestionBank.Close();
     }
+}
+
+// Read as a text file, the bank would be cut before it is read (Overwrite)
+// or garbage added from it (Append): it is refused by whatever name.
+TEST_F(ImportScreenTest, TheBankOrThePlayerFileIsNeverReadAsTheTextFile) {
+    testing_support::PutFile("PLAYERS.DAT", std::string(65 * 3, 'p'));
+    for (const char* mode : {"o", "a"}) {
+        for (const char* name : {"QUESTION.DAT", "./QUESTION.DAT", "question.dat", "bank-link", "second-name",
+                                 "PLAYERS.DAT"}) {
+            SCOPED_TRACE(std::string(mode) + " " + name);
+            OpenBank(Samples(3));
+            std::filesystem::remove("bank-link");
+            std::filesystem::remove("second-name");
+            std::filesystem::create_symlink("QUESTION.DAT", "bank-link");
+            std::filesystem::create_hard_link("QUESTION.DAT", "second-name");
+            const std::string bank = testing_support::FileBytes("QUESTION.DAT");
+            questions::TextFileName.clear();
+            script.Keys(mode)
+                .Keys(name)
+                .Key(KeyEnter)
+                .Check([&] {
+                    EXPECT_TRUE(RowHolds(11, "Errorcode #5 occurred in opening file.")) << Row(11);
+                    EXPECT_TRUE(RowHolds(12, "File NOT read")) << Row(12);
+                })
+                .Key(KeyEnter);
+            Run(questions::ImportQuestions);
+            EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT"), bank);
+            data::QuestionBank.Close();
+        }
+    }
+    EXPECT_EQ(testing_support::FileBytes("PLAYERS.DAT"), std::string(65 * 3, 'p'));
 }
 
 TEST_F(ImportScreenTest, FileInUtf16IsRefusedWithTheOpenBoxNamingItAndLeavesTheBank) {

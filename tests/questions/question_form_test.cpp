@@ -166,6 +166,24 @@ TEST_F(QuestionFormTest, SaveAfterEditingNothingKeepsEveryByte) {
     EXPECT_EQ(data::EncodeQuestion(record), original);
 }
 
+// A field counts as edited only when its value changes: Enter alone keeps
+// even a length byte larger than the field's room (a foreign or damaged file).
+TEST_F(QuestionFormTest, EnterAloneInATextFieldKeepsEveryByte) {
+    data::QuestionBytes original = PatternBytes();
+    original[2] = 255;
+    original[155] = 200;
+    for (std::size_t i = 1; i <= 75; ++i) {
+        original[2 + i] = static_cast<std::uint8_t>('a' + i % 26);
+        original[155 + i] = static_cast<std::uint8_t>('A' + i % 26);
+    }
+    data::QuestionRecord record = data::DecodeQuestion(original);
+    script.Keys("q").Key(KeyEnter);  // line 1 opened and left as it was
+    script.Keys("1").Key(KeyEnter);  // answer 1 the same
+    SaveAndExit();
+    EditRecord(record);
+    EXPECT_EQ(data::EncodeQuestion(record), original);
+}
+
 TEST_F(QuestionFormTest, EscInATextFieldEmptiesItUnlessTheFormIsLeftWithoutSave) {
     for (const bool save : {true, false}) {
         SCOPED_TRACE(save ? "Save and Exit" : "Exit without Save");

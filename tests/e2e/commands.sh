@@ -13,8 +13,8 @@ dir="$work/demo"
 bank_before="$work/bank-before"
 cp "$dir/QUESTION.DAT" "$bank_before"
 
-# The screen's export.
-e2e_start "$dir"
+# The screen's export, the editor started elsewhere with -C.
+e2e_start "$work" -C demo
 e2e_wait_for "Q Question(s)" || exit 1
 e2e_keys q
 e2e_wait_for "W Write New Question Text File" || exit 1
@@ -27,6 +27,7 @@ e2e_wait_for " Add/Delete/Change Questions in Question File" || exit 1
 e2e_keys Escape
 code=$(e2e_wait_exit) || exit 1
 [ "$code" = 0 ] || e2e_fail "the editor's exit code is $code"
+[ -f "$dir/Question.Txt" ] && [ ! -e "$work/Question.Txt" ] || e2e_fail "-C did not put the editor in the directory"
 
 # export - : standard output only, nothing on standard error, nothing new in the directory.
 listing=$(ls -A "$dir")

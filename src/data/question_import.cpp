@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/data_files.h"
+#include "data/record_runs.h"
 #include "platform/backup_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -92,21 +94,35 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 
     int error = platform::DosOk;
     bool bankFailed = false;
+    // The questions go to the bank a run at a time; a failure is still the
+    // failing question's own, and the cut below starts at it.
+    RecordWriter bank(QuestionBank, position);
+    const std::int32_t firstPosition = position;
+    // The questions without a right answer, for the count of those stored
+    // should a run fail after they were read.
+    std::vector<std::int32_t> withoutRightAnswer;
+    const auto bankFailedAt = [&](int writeError) {
+        error = writeError;
+        bankFailed = true;
+        position = bank.FailedPosition();
+        result.stored = position - firstPosition;
+        while (!withoutRightAnswer.empty() && withoutRightAnswer.back() >= position) withoutRightAnswer.pop_back();
+        result.withoutRightAnswer = static_cast<std::int32_t>(withoutRightAnswer.size());
+        result.firstWithoutRightAnswer = withoutRightAnswer.empty() ? 0 : withoutRightAnswer.front();
+    };
     while (ReadNextBlock(file, error)) {
         // Past the limit the rest of the file is only counted, so the user
         // learns how much of it is missing.
         if (position > MostQuestions) {
             ++result.leftOut;
         } else {
-            // A block that could not be written whole is not kept: the cut
-            // below starts at it.
             QuestionBuffer.QuestionNumber = static_cast<std::uint16_t>(position);
-            error = WriteQuestion(position, QuestionBuffer);
-            if (error != platform::DosOk) {
-                bankFailed = true;
+            if (const int writeError = bank.Put(EncodeQuestion(QuestionBuffer))) {
+                bankFailedAt(writeError);
                 break;
             }
             NoteStored(result, position);
+            if (!HasRightAnswer(QuestionBuffer)) withoutRightAnswer.push_back(position);
             ++position;
         }
         if (progress) progress(file.BytesRead(), file.Size());
@@ -114,6 +130,10 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
         std::string separator;
         error = file.ReadLine(separator);
         if (error != platform::DosOk) break;
+    }
+    // The questions read before a failure of the text file are kept.
+    if (!bankFailed) {
+        if (const int writeError = bank.Flush()) bankFailedAt(writeError);
     }
     BlankQuestion(QuestionBuffer);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
@@ -27,28 +28,69 @@ constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t CtrlZ = 26;
 
 constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr char CtrlZCharacter = static_cast<char>(CtrlZ);
 
-// Only a regular file is read: a FIFO or a device typed as the name (say
-// /dev/zero) would wait for ever or never end, so it is refused like a
-// directory, as DOS refuses a name that is no file.
-int LoadWholeFile(int descriptor, bool regularFileOnly, std::vector<std::uint8_t>& content) {
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) return DosErrorFromErrno(errno);
-    if (regularFileOnly && !S_ISREG(status.st_mode)) return DosAccessDenied;
-    if (S_ISREG(status.st_mode)) content.reserve(static_cast<std::size_t>(status.st_size) + ReadChunk);
-
-    for (;;) {
-        const std::size_t filled = content.size();
-        content.resize(filled + ReadChunk);
-        const ssize_t moved = RetryInterrupted([&] { return ::read(descriptor, content.data() + filled, ReadChunk); });
-        const int error = errno;
-        content.resize(filled + static_cast<std::size_t>(moved > 0 ? moved : 0));
-        if (moved == 0) return DosOk;
-        if (moved < 0) return DosErrorFromErrno(error);
+// The length of bytes without an unfinished UTF-8 character at their end,
+// which the next piece of the file may finish: a character read whole then
+// decodes as it would in the whole text.
+std::size_t FinishedUtf8Length(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+        const std::size_t length = byte >= 0xF8 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
     }
+    return bytes.size();
+}
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Standard input into an unnamed temporary file, read from its start.
+int SpoolStandardInput(int& spooled) {
+    const char* directory = std::getenv("TMPDIR");
+    std::string pattern = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") + "/sparked-XXXXXX";
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0) return DosErrorFromErrno(errno);
+    ::unlink(pattern.c_str());
+    std::string bytes(ReadChunk, '\0');
+    for (;;) {
+        const ssize_t got = RetryInterrupted([&] { return ::read(STDIN_FILENO, bytes.data(), bytes.size()); });
+        if (got == 0) break;
+        int error = got < 0 ? DosErrorFromErrno(errno) : DosOk;
+        for (ssize_t done = 0; error == DosOk && done < got;) {
+            const ssize_t moved = RetryInterrupted(
+                [&] { return ::write(descriptor, bytes.data() + done, static_cast<std::size_t>(got - done)); });
+            if (moved <= 0) error = moved < 0 ? DosErrorFromErrno(errno) : DosShortWrite;
+            done += moved > 0 ? moved : 0;
+        }
+        if (error != DosOk) {
+            ::close(descriptor);
+            return error;
+        }
+    }
+    if (::lseek(descriptor, 0, SEEK_SET) != 0) {
+        const int error = DosErrorFromErrno(errno);
+        ::close(descriptor);
+        return error;
+    }
+    spooled = descriptor;
+    return DosOk;
 }
 
 }  // namespace
+
+TextReader::~TextReader() { Release(); }
+
+void TextReader::Release() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    piece_ = {};
+    carry_ = {};
+    text_ = {};
+    position_ = 0;
+}
 
 int TextReader::Open(const std::string& name) {
     if (const int fault = InjectedFault()) return fault;
@@ -58,81 +100,169 @@ int TextReader::Open(const std::string& name) {
     std::string target;
     const int descriptor = OpenTrusted(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0, target);
     if (descriptor < 0) return DosOpenError(target, errno);
-    const int error = Load(descriptor, true);
-    ::close(descriptor);
-    return error;
+    // Only a regular file is read: a FIFO or a device typed as the name (say
+    // /dev/zero) would wait for ever or never end, so it is refused like a
+    // directory, as DOS refuses a name that is no file.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISREG(status.st_mode) ? DosErrorFromErrno(errno) : DosAccessDenied;
+        ::close(descriptor);
+        return error;
+    }
+    return Begin(descriptor);
 }
 
 int TextReader::OpenStandardInput() {
     if (const int fault = InjectedFault()) return fault;
-    return Load(STDIN_FILENO, false);
+    int descriptor = -1;
+    if (const int error = SpoolStandardInput(descriptor)) return error;
+    return Begin(descriptor);
 }
 
-int TextReader::Load(int descriptor, bool regularFileOnly) {
-    std::vector<std::uint8_t> content;
-    if (const int error = LoadWholeFile(descriptor, regularFileOnly, content)) return error;
-    content_ = std::move(content);
+int TextReader::Begin(int descriptor) {
+    Release();
+    struct stat status {};
+    unsigned char head[5] = {};
+    const ssize_t headBytes = RetryInterrupted([&] { return ::pread(descriptor, head, sizeof head, 0); });
+    if (::fstat(descriptor, &status) != 0 || headBytes < 0) {
+        const int error = DosErrorFromErrno(errno);
+        ::close(descriptor);
+        return error;
+    }
+    descriptor_ = descriptor;
+    fileSize_ = status.st_size;
     identity_ = IdentityOf(descriptor);
     // A byte order mark that Linux and Windows editors put first would
     // otherwise become the first characters of the first line.
-    if (content_.size() >= 3 && content_[0] == 0xEF && content_[1] == 0xBB && content_[2] == 0xBF) {
-        content_.erase(content_.begin(), content_.begin() + 3);
-    }
-    position_ = 0;
-    open_ = true;
+    start_ = headBytes >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF ? 3 : 0;
+    const unsigned char* text = head + start_;
+    utf16_ = headBytes - start_ >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
+    utf8_ = false;
+    Rewind();
     return DosOk;
 }
 
-bool TextReader::IsUtf16() const {
-    return content_.size() >= 2 && ((content_[0] == 0xFF && content_[1] == 0xFE) ||
-                                    (content_[0] == 0xFE && content_[1] == 0xFF));
+bool TextReader::IsUtf16() const { return descriptor_ >= 0 && utf16_; }
+
+void TextReader::Rewind() {
+    if (descriptor_ >= 0) ::lseek(descriptor_, start_, SEEK_SET);
+    taken_ = 0;
+    ended_ = false;
+    carry_.clear();
+    text_.clear();
+    position_ = 0;
+    failure_ = DosOk;
 }
 
+// The text up to the first Ctrl-Z decides: nothing after it is part of the file.
 std::int64_t TextReader::Decode(TextEncoding encoding) {
-    // Nothing after a Ctrl-Z is part of the file, so it has no say in how the rest reads.
-    const auto end = std::find(content_.begin(), content_.end(), CtrlZ);
-    content_.erase(end, content_.end());
-    const std::span<char> text(reinterpret_cast<char*>(content_.data()), content_.size());
-    if (encoding == TextEncoding::Cp437 ||
-        (encoding == TextEncoding::Auto && !LooksLikeUtf8(std::string_view(text.data(), text.size())))) {
-        return 0;
-    }
+    utf8_ = false;
+    if (encoding == TextEncoding::Cp437 || descriptor_ < 0) return 0;
+    Rewind();
+    bool wellFormed = true;
+    bool beyondAscii = false;
     std::int64_t unmappable = 0;
-    content_.resize(Utf8TextToCp437InPlace(text, unmappable));
-    position_ = 0;
+    std::string pending;
+    for (bool end = false; !end;) {
+        const ssize_t got = RetryInterrupted([&] {
+            piece_.resize(ReadChunk);
+            return ::read(descriptor_, piece_.data(), piece_.size());
+        });
+        // A file that cannot be read through is judged by what could be read;
+        // reading its lines reports the failure.
+        piece_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        const std::size_t ctrlZ = piece_.find(CtrlZCharacter);
+        end = got <= 0 || ctrlZ != std::string::npos;
+        pending += std::string_view(piece_).substr(0, ctrlZ);
+        const std::size_t finished = end ? pending.size() : FinishedUtf8Length(pending);
+        const std::string_view part = std::string_view(pending).substr(0, finished);
+        if (!IsAscii(part)) {
+            beyondAscii = true;
+            wellFormed = wellFormed && LooksLikeUtf8(part);
+            std::string decoded(part);
+            Utf8TextToCp437InPlace(decoded, unmappable);
+        }
+        pending.erase(0, finished);
+    }
+    Rewind();
+    if (encoding == TextEncoding::Auto && !(wellFormed && beyondAscii)) return 0;
+    utf8_ = true;
     return unmappable;
+}
+
+int TextReader::Fill() {
+    text_.clear();
+    position_ = 0;
+    while (text_.empty() && !ended_) {
+        piece_.resize(ReadChunk);
+        const ssize_t got = RetryInterrupted([&] { return ::read(descriptor_, piece_.data(), piece_.size()); });
+        if (got < 0) return DosErrorFromErrno(errno);
+        piece_.resize(static_cast<std::size_t>(got));
+        taken_ += got;
+        // A Ctrl-Z ends the file: everything after it is not part of it.
+        const std::size_t ctrlZ = piece_.find(CtrlZCharacter);
+        if (got == 0 || ctrlZ != std::string::npos) ended_ = true;
+        if (ctrlZ != std::string::npos) piece_.resize(ctrlZ);
+        if (!utf8_) {
+            text_.swap(piece_);
+            continue;
+        }
+        carry_ += piece_;
+        const std::size_t finished = ended_ ? carry_.size() : FinishedUtf8Length(carry_);
+        std::int64_t counted = 0;  // Decode counted them already
+        text_.assign(carry_, 0, finished);
+        text_.resize(Utf8TextToCp437InPlace(text_, counted));
+        carry_.erase(0, finished);
+    }
+    return DosOk;
 }
 
 int TextReader::ReadLine(std::string& line) {
     if (const int fault = InjectedFault()) return fault;
-    if (!open_) return DosErrorFromErrno(EBADF);
+    if (descriptor_ < 0) return DosErrorFromErrno(EBADF);
     line.clear();
-    while (position_ < content_.size()) {
-        const std::uint8_t byte = content_[position_];
-        if (byte == CtrlZ) break;  // stays unread: everything after it is not part of the file
-        ++position_;
-        if (byte == CarriageReturn) {
-            if (position_ < content_.size() && content_[position_] == LineFeed) ++position_;
-            break;
+    if (failure_ != DosOk) return std::exchange(failure_, DosOk);
+    for (;;) {
+        if (position_ == text_.size()) {
+            if (const int error = Fill()) return error;
+            if (text_.empty()) return DosOk;  // past the end: an empty line
         }
+        const char* const begin = text_.data() + position_;
+        const std::size_t left = text_.size() - position_;
         // Files written by editors that end lines with LF alone read line by
         // line too, instead of as one long line cut at 255 characters.
-        if (byte == LineFeed) break;
-        if (line.size() < MaxLineLength) line.push_back(static_cast<char>(byte));
+        const auto* carriageReturn = static_cast<const char*>(std::memchr(begin, CarriageReturn, left));
+        const std::size_t beforeReturn = carriageReturn != nullptr ? static_cast<std::size_t>(carriageReturn - begin) : left;
+        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, LineFeed, beforeReturn));
+        const std::size_t length = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - begin) : beforeReturn;
+        line.append(begin, std::min(length, MaxLineLength - std::min(line.size(), MaxLineLength)));
+        position_ += length;
+        if (position_ == text_.size()) continue;  // the line goes on in the next piece
+        const bool endsAtReturn = text_[position_] == static_cast<char>(CarriageReturn);
+        ++position_;
+        // An LF right after the CR belongs to the line end, in the next piece too.
+        if (endsAtReturn && position_ == text_.size()) failure_ = Fill();
+        if (endsAtReturn && position_ < text_.size() && text_[position_] == static_cast<char>(LineFeed)) ++position_;
+        return DosOk;
     }
-    return DosOk;
 }
 
-bool TextReader::AtEnd() const {
-    return !open_ || position_ >= content_.size() || content_[position_] == CtrlZ;
+bool TextReader::AtEnd() {
+    if (descriptor_ < 0) return true;
+    if (position_ < text_.size()) return false;
+    if (failure_ == DosOk) failure_ = Fill();
+    // A read that failed leaves something to report, so it is no end.
+    return failure_ == DosOk && text_.empty();
+}
+
+std::int64_t TextReader::BytesRead() const {
+    return std::max<std::int64_t>(0, taken_ - static_cast<std::int64_t>(text_.size() - position_));
 }
 
 int TextReader::Close() {
     if (const int fault = InjectedFault()) return fault;
-    if (!open_) return DosErrorFromErrno(EBADF);
-    content_ = {};
-    position_ = 0;
-    open_ = false;
+    if (descriptor_ < 0) return DosErrorFromErrno(EBADF);
+    Release();
     return DosOk;
 }
 

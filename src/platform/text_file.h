@@ -21,39 +21,61 @@ constexpr std::size_t MaxLineLength = 255;
 // UTF-8 with at least one character outside ASCII.
 enum class TextEncoding { Auto, Cp437, Utf8 };
 
+// The file is read a piece at a time, so a reader holds little memory
+// whatever the size of the file.
 class TextReader {
 public:
-    // Opens for reading only and reads the whole file; anything but a regular
-    // file (a directory, a FIFO, a device) or an unreadable file fails here
-    // (5), a missing one with 2.
+    TextReader() = default;
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // Opens for reading only; anything but a regular file (a directory, a
+    // FIFO, a device) or an unreadable file fails here (5), a missing one
+    // with 2.
     int Open(const std::string& name);
-    // Reads standard input to its end, whatever it is (a pipe, a file).
+    // Reads standard input to its end, whatever it is (a pipe, a file), into
+    // an unnamed temporary file, so that it reads like any other file.
     int OpenStandardInput();
     // The file starts as UTF-16 does (FF FE or FE FF), which no line of it
     // can be read as.
     bool IsUtf16() const;
-    // Turns the text read into code page 437 as encoding says, before any
-    // line is read; gives the number of characters that became "?".
+    // Says how the text is to be turned into code page 437 (see
+    // TextEncoding), before any line is read; gives the number of characters
+    // that become "?".
     std::int64_t Decode(TextEncoding encoding);
-    // Reads the next line into line (without its line end).
+    // Reads the next line into line (without its line end). A failed read of
+    // the file gives its error number.
     int ReadLine(std::string& line);
     // No character left, or the next one is Ctrl-Z.
-    bool AtEnd() const;
+    bool AtEnd();
     // Back to the first line, for a second pass over a file looked at first.
-    void Rewind() { position_ = 0; }
+    void Rewind();
     int Close();
     // How far reading has come, in bytes of the file, for progress reports.
-    std::int64_t BytesRead() const { return static_cast<std::int64_t>(position_); }
-    std::int64_t Size() const { return static_cast<std::int64_t>(content_.size()); }
+    std::int64_t BytesRead() const;
+    std::int64_t Size() const { return fileSize_ - start_; }
     // The file that was read, to tell it from the files being written.
     const FileIdentity& Identity() const { return identity_; }
 
 private:
-    int Load(int descriptor, bool regularFileOnly);
+    int Begin(int descriptor);
+    // The next piece of text into text_; nothing there means the end.
+    int Fill();
+    void Release();
 
-    std::vector<std::uint8_t> content_;
-    std::size_t position_ = 0;
-    bool open_ = false;
+    int descriptor_ = -1;
+    std::int64_t fileSize_ = 0;
+    std::int64_t start_ = 0;    // the first byte of text, after a byte order mark
+    std::int64_t taken_ = 0;    // bytes of the file read so far, from start_
+    bool utf16_ = false;
+    bool utf8_ = false;
+    bool ended_ = false;        // the end of the file, or its Ctrl-Z, has been read
+    std::string piece_;         // the bytes of the last read
+    std::string carry_;         // an unfinished UTF-8 character at the end of a piece
+    std::string text_;          // code page 437 text not yet read as lines
+    std::size_t position_ = 0;  // in text_
+    int failure_ = 0;           // a read that failed, for the next ReadLine to report
     FileIdentity identity_;
 };
 

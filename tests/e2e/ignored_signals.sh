@@ -32,6 +32,8 @@ e2e_wait_for "    1 /     1" || exit 1
 [ "$(stat -c %s "$dir/QUESTION.DAT")" = 966 ] || e2e_fail "the first question was not appended"
 new_question
 e2e_wait_for "Error #101 writing QUESTION.DAT" || exit 1
+# The box's lines show during its beep, when a key is still dropped.
+e2e_wait_for "Press ENTER to Continue" || exit 1
 [ "$(stat -c %s "$dir/QUESTION.DAT")" = 966 ] || e2e_fail "QUESTION.DAT is $(stat -c %s "$dir/QUESTION.DAT") bytes"
 e2e_keys Enter
 e2e_wait_for "    1 /     1" || exit 1

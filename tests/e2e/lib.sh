@@ -156,13 +156,14 @@ e2e_wait_process_end() {
 }
 
 # After sparked has ended: the terminal modes are those it started with, the
-# normal screen is back and the cursor is shown.
+# normal screen is back, the cursor is shown and keypad-transmit mode is off.
 e2e_expect_terminal_restored() {
     [ -s "$E2E_STTY_AFTER" ] || e2e_fail "terminal modes after the run were not recorded"
     cmp -s "$E2E_STTY_BEFORE" "$E2E_STTY_AFTER" ||
         e2e_fail "terminal modes changed: '$(cat "$E2E_STTY_BEFORE")' became '$(cat "$E2E_STTY_AFTER")'"
     [ "$(e2e_pane_value '#{alternate_on}')" = 0 ] || e2e_fail "still on the alternate screen"
     [ "$(e2e_pane_value '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is still hidden"
+    [ "$(e2e_pane_value '#{keypad_flag}')" = 0 ] || e2e_fail "keypad-transmit mode is still on"
 }
 
 # e2e_bytes FILE OFFSET COUNT: the bytes as two-digit hex numbers, blank-separated.

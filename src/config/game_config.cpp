@@ -31,9 +31,15 @@ constexpr std::array<const char*, 11> ExplanatoryLines = {
 };
 
 // A line that cannot be read counts as an empty one, as past the end of the file.
-std::string NextLine(platform::TextReader& reader) {
+// The first failed read is kept in error: values read in its place would be
+// written back over the file when the form is left.
+std::string NextLine(platform::TextReader& reader, int& error) {
     std::string line;
-    if (reader.ReadLine(line) != platform::DosOk) line.clear();
+    const int read = reader.ReadLine(line);
+    if (read != platform::DosOk) {
+        line.clear();
+        if (error == platform::DosOk) error = read;
+    }
     return line;
 }
 
@@ -74,15 +80,16 @@ GameConfig DefaultGameConfig() {
 int ReadGameConfig(GameConfig& values, const std::string& fileName) {
     platform::TextReader reader;
     if (const int error = reader.Open(fileName)) return error;
-    values.BbsName = NextLine(reader);
-    values.SysopName = NextLine(reader);
-    values.AsciiBulletinPath = NextLine(reader);
-    values.AnsiBulletinPath = NextLine(reader);
-    values.InitFossil = !StartsWith(NextLine(reader), 'N');
-    values.MinutesAllowed = MinutesFromLine(NextLine(reader));
-    values.MonthlyReset = StartsWith(NextLine(reader), 'Y');
+    int error = platform::DosOk;
+    values.BbsName = NextLine(reader, error);
+    values.SysopName = NextLine(reader, error);
+    values.AsciiBulletinPath = NextLine(reader, error);
+    values.AnsiBulletinPath = NextLine(reader, error);
+    values.InitFossil = !StartsWith(NextLine(reader, error), 'N');
+    values.MinutesAllowed = MinutesFromLine(NextLine(reader, error));
+    values.MonthlyReset = StartsWith(NextLine(reader, error), 'Y');
     reader.Close();
-    return platform::DosOk;
+    return error;
 }
 
 int WriteGameConfig(const GameConfig& values, const std::string& fileName) {

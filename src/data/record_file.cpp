@@ -32,10 +32,12 @@ int RecordFile::Create(const std::string& name) {
 
 int RecordFile::Close() { return file_.Close(); }
 
+// Taken as an empty file, a size that could not be had would make a list
+// write its "first blank row" over question 1 (and the placeholder over
+// record 0); the count seen last is far nearer the truth.
 std::int32_t RecordFile::RecordCount() {
     std::int32_t records = 0;
-    CountRecords(records);
-    return records;
+    return CountRecords(records) == platform::DosOk ? records : lastCount_;
 }
 
 int RecordFile::CountRecords(std::int32_t& records) {
@@ -44,6 +46,7 @@ int RecordFile::CountRecords(std::int32_t& records) {
     if (const int error = file_.Size(size)) return error;
     const std::int64_t count = size / static_cast<std::int64_t>(recordSize_);
     records = static_cast<std::int32_t>(std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+    lastCount_ = records;
     return platform::DosOk;
 }
 

@@ -32,7 +32,8 @@ public:
     // See platform::DosFile: false when another SparkEd has the file open.
     bool LockAgainstOtherEditors() { return file_.LockAgainstOtherEditors(); }
 
-    // File length div record size; 0 when the size cannot be had.
+    // File length div record size; when the size cannot be had, the number
+    // counted last (0 before any).
     std::int32_t RecordCount();
     // The same for work that must not take a failure for an empty file (an
     // export would write an empty file, an append would write over record 1).
@@ -55,6 +56,7 @@ public:
 
 private:
     std::size_t recordSize_;
+    std::int32_t lastCount_ = 0;
     std::string name_;
     platform::DosFile file_;
 };

@@ -30,6 +30,8 @@ e2e_text "notes.txt"
 e2e_keys Enter
 e2e_wait_for "No question found in notes.txt." || exit 1
 e2e_wait_for "Bank NOT changed." || exit 1
+# The box's lines show during its beep, when a key is still dropped.
+e2e_wait_for "Press ENTER to Continue" || exit 1
 e2e_keys Enter
 e2e_wait_for " Overwrite or Append a Question Text File to the Question File" || exit 1
 cmp -s "$dir/QUESTION.DAT" "$work/bank.before" || e2e_fail "the refused import changed the bank"
@@ -45,6 +47,7 @@ e2e_keys Enter
 e2e_wait_for "have no right answer 1 to 4." || exit 1
 e2e_wait_for "The first of them is question " || exit 1
 e2e_wait_for "The previous bank is kept in QUESTION.DAT~." || exit 1
+e2e_wait_for "Press ENTER to Continue" || exit 1
 e2e_keys Enter
 e2e_wait_for " Overwrite or Append a Question Text File to the Question File" || exit 1
 cmp -s "$dir/QUESTION.DAT~" "$work/bank.before" || e2e_fail "QUESTION.DAT~ is not the bank as it was"

@@ -20,18 +20,26 @@ using platform::DosOk;
 //  12  4        position b
 //  16  483      record a as it was
 // 499  483      record b as it was
-// 982  4        FNV-1a of bytes 0..981, which a torn entry does not match
+// 982  4        checksum of bytes 0..981, which a torn entry does not match
 constexpr std::array<std::uint8_t, 8> Magic = {'S', 'P', 'K', 'S', 'W', 'A', 'P', '1'};
 constexpr std::size_t RecordAOffset = 16;
 constexpr std::size_t RecordBOffset = RecordAOffset + QuestionRecordSize;
 constexpr std::size_t ChecksumOffset = RecordBOffset + QuestionRecordSize;
 constexpr std::size_t EntrySize = ChecksumOffset + 4;
+static_assert(EntrySize == ShuffleJournalEntrySize);
 using Entry = std::array<std::uint8_t, EntrySize>;
 
+// Fletcher's checksum over the bytes as 16-bit words (the last one padded
+// with a zero): cheap enough to be made for every pass of a long shuffle,
+// and an entry torn between its old and new bytes does not match it.
 std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
-    return hash;
+    std::uint64_t sum = 0;
+    std::uint64_t sumOfSums = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += 2) {
+        sum += bytes[at] | (at + 1 < bytes.size() ? bytes[at + 1] << 8 : 0);
+        sumOfSums += sum;
+    }
+    return static_cast<std::uint32_t>((sumOfSums % 65535) << 16 | (sum % 65535));
 }
 
 Entry MakeEntry(std::int32_t a, std::int32_t b, const QuestionBytes& recordA, const QuestionBytes& recordB) {
@@ -100,7 +108,8 @@ int QuestionShuffle::Start() {
     if (const int error = journal_.CreateNew(JournalPath())) return error;
     // On the disk from the start, holding no swap, so that every entry
     // later goes over blocks the file has already.
-    int error = journal_.WriteAt(0, MakeEntry(0, 0, {}, {}));
+    lastEntry_ = MakeEntry(0, 0, {}, {});
+    int error = journal_.WriteAt(0, lastEntry_);
     if (error == DosOk) error = journal_.Sync();
     if (error != DosOk) {
         journal_.Close();
@@ -116,13 +125,17 @@ SwapOutcome QuestionShuffle::Swap(std::int32_t a, std::int32_t b) {
     if (const int error = QuestionBank.Read(b, recordB)) return {error, true};
     // Not synced: a kill leaves what was written readable, and a sync per
     // pass would make a long shuffle crawl.
-    if (const int error = journal_.WriteAt(0, MakeEntry(a, b, recordA, recordB))) return {error, true};
+    // Each write goes over bytes known already (the entry before, the two
+    // records just read), so none of them is read again first.
+    const Entry entry = MakeEntry(a, b, recordA, recordB);
+    if (const int error = journal_.WriteOver(0, entry, lastEntry_)) return {error, true};
+    lastEntry_ = entry;
 
-    if (const int error = QuestionBank.Write(a, Renumbered(recordB, a))) {
+    if (const int error = QuestionBank.WriteOver(a, Renumbered(recordB, a), recordA)) {
         neededAtStart_ = neededAtStart_ || QuestionBank.LastWriteDamaged();
         return {error, !QuestionBank.LastWriteDamaged()};
     }
-    if (const int error = QuestionBank.Write(b, Renumbered(recordA, b))) {
+    if (const int error = QuestionBank.WriteOver(b, Renumbered(recordA, b), recordB)) {
         const bool bIntact = !QuestionBank.LastWriteDamaged();
         const bool aPutBack = QuestionBank.Write(a, recordA) == DosOk;
         if (!(aPutBack && bIntact)) neededAtStart_ = true;

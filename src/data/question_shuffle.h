@@ -10,6 +10,7 @@
 // never reads it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,9 @@ namespace data {
 
 constexpr std::string_view ShuffleJournalName = ".QUESTION.DAT.shuffle";
 constexpr std::string_view SetAsideJournalName = ".QUESTION.DAT.shuffle.set-aside";
+
+// The size of the journal's one entry (laid out in question_shuffle.cpp).
+constexpr std::size_t ShuffleJournalEntrySize = 986;
 
 struct SwapOutcome {
     int error = 0;             // the first failure, or 0
@@ -38,6 +42,8 @@ public:
 
 private:
     platform::DosFile journal_;
+    // The entry the journal holds, which the next one is written over.
+    std::array<std::uint8_t, ShuffleJournalEntrySize> lastEntry_{};
     bool neededAtStart_ = false;
 };
 

@@ -58,6 +58,11 @@ int RecordFile::Write(std::int32_t position, std::span<const std::uint8_t> recor
     return file_.WriteAt(OffsetOf(position, recordSize_), record);
 }
 
+int RecordFile::WriteOver(std::int32_t position, std::span<const std::uint8_t> record,
+                          std::span<const std::uint8_t> old) {
+    return file_.WriteOver(OffsetOf(position, recordSize_), record, old);
+}
+
 int RecordFile::ReadRun(std::int32_t position, std::span<std::uint8_t> records, std::int32_t& got) {
     std::size_t moved = 0;
     const int error = file_.ReadUpTo(OffsetOf(position, recordSize_), records, moved);

@@ -41,6 +41,9 @@ public:
     int Read(std::int32_t position, std::span<std::uint8_t> record);
     // A failed write leaves the record as it was, unless LastWriteDamaged.
     int Write(std::int32_t position, std::span<const std::uint8_t> record);
+    // Write over a record just read, whose bytes are old (see
+    // platform::DosFile::WriteOver).
+    int WriteOver(std::int32_t position, std::span<const std::uint8_t> record, std::span<const std::uint8_t> old);
     bool LastWriteDamaged() const { return file_.LastWriteDamaged(); }
     int Truncate(std::int32_t position);
     int Sync() { return file_.Sync(); }

@@ -232,16 +232,27 @@ int DosFile::WriteDrawn(std::int64_t offset, std::span<const std::uint8_t> data,
     if (MoveAt(descriptor_, offset, std::span<std::uint8_t>(old), ::pread) < old.size()) {
         return errno != 0 ? DosErrorFromErrno(errno) : DosShortRead;
     }
+    const int error = WriteOrPutBack(offset, data, fault, wanted, old);
+    // A write that went past the end is cut back to the length the file had.
+    if (error != DosOk && !lastWriteDamaged_) lastWriteDamaged_ = !CutBackTo(descriptor_, before.st_size);
+    return error;
+}
 
+int DosFile::WriteOver(std::int64_t offset, std::span<const std::uint8_t> data, std::span<const std::uint8_t> old) {
+    std::size_t wanted = data.size();
+    const int fault = InjectedFault(wanted);
+    lastWriteDamaged_ = false;
+    if (fault != DosOk && wanted == 0) return fault;
+    return WriteOrPutBack(offset, data, fault, wanted, old);
+}
+
+int DosFile::WriteOrPutBack(std::int64_t offset, std::span<const std::uint8_t> data, int fault, std::size_t wanted,
+                            std::span<const std::uint8_t> old) {
     const std::size_t done = MoveAt(descriptor_, offset, data.first(wanted), PositionedWrite);
     int error = fault;
     if (error == DosOk && done < data.size()) error = errno != 0 ? DosErrorFromErrno(errno) : DosShortWrite;
-    if (error == DosOk) return DosOk;
-    if (done == 0) return error;
-
-    const bool putBack =
-        MoveAt(descriptor_, offset, std::span<const std::uint8_t>(old), PositionedWrite) == old.size() && CutBackTo(descriptor_, before.st_size);
-    lastWriteDamaged_ = !putBack;
+    if (error == DosOk || done == 0) return error;
+    lastWriteDamaged_ = MoveAt(descriptor_, offset, old, PositionedWrite) != old.size();
     return error;
 }
 

@@ -91,6 +91,11 @@ public:
     // it (0 for none) and the bytes that fault lets through.
     int ReadUpTo(std::int64_t offset, std::span<std::uint8_t> data, std::size_t& moved);
     int WriteDrawn(std::int64_t offset, std::span<const std::uint8_t> data, int fault, std::size_t wanted);
+    // WriteAt over bytes inside the file whose contents the caller has at
+    // hand (it has just read them): they are not read again, and all going
+    // well the write is one system call. A write broken off part way puts
+    // old back.
+    int WriteOver(std::int64_t offset, std::span<const std::uint8_t> data, std::span<const std::uint8_t> old);
     int Size(std::int64_t& size);
     int Truncate(std::int64_t size);
     // To the disk, so that power lost afterwards cannot lose what was written.
@@ -115,6 +120,10 @@ private:
     // file is a file (a directory, a device or a FIFO is refused with 5), and
     // links are followed by the rule of trusted_open.h.
     int Open(const std::string& name, int flags, bool followLinks = true);
+    // Writes wanted bytes of data (all of them unless a fault was drawn);
+    // a write that fails part way puts old back, or says it is damaged.
+    int WriteOrPutBack(std::int64_t offset, std::span<const std::uint8_t> data, int fault, std::size_t wanted,
+                       std::span<const std::uint8_t> old);
 
     int descriptor_ = -1;
     bool lastWriteDamaged_ = false;

@@ -99,6 +99,33 @@ TEST_F(DosFileTest, AWriteBrokenOffPartWayPutsTheOldBytesBack) {
     }
 }
 
+// A write over bytes the caller has just read takes those bytes as the old
+// ones: they go back when the write is broken off, and a refused write
+// changes nothing.
+TEST_F(DosFileTest, AWriteOverKnownBytesPutsThemBackWhenBrokenOff) {
+    const struct {
+        const char* description;
+        int fault;  // 0: none
+        FaultKind kind;
+        const char* after;
+    } cases[] = {
+        {"written", 0, FaultKind::Refused, "01ABCDEF8"},
+        {"refused", DosAccessDenied, FaultKind::Refused, "012345678"},
+        {"broken off part way", DosShortWrite, FaultKind::Short, "012345678"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("f.dat", "012345678");
+        DosFile file;
+        ASSERT_EQ(file.OpenReadWrite(dir / "f.dat"), DosOk);
+        if (c.fault != 0) InjectFileFault(1, c.fault, c.kind);
+        EXPECT_EQ(file.WriteOver(2, Bytes("ABCDEF"), Bytes("234567")), c.fault);
+        EXPECT_FALSE(file.LastWriteDamaged());
+        ASSERT_EQ(file.Close(), DosOk);
+        EXPECT_EQ(dir.Read("f.dat"), c.after);
+    }
+}
+
 TEST_F(DosFileTest, FaultKindsShowAsTheDiskWouldShowThem) {
     dir.Write("f.dat", "0123456789");
     DosFile file;

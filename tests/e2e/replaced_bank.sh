@@ -42,6 +42,8 @@ e2e_keys Up
 e2e_keys Enter
 e2e_wait_for "QUESTION.DAT was replaced or removed; restart SparkEd to see it." || exit 1
 e2e_expect_row_contains 12 "Changes NOT saved."
+# The box's lines show during its beep, when a key is still dropped.
+e2e_wait_for "Press ENTER to Continue" || exit 1
 e2e_keys Enter
 e2e_wait_for "[ Select Question ]" || exit 1
 cmp -s "$dir/QUESTION.DAT" "$dir/expected.dat" || e2e_fail "the file put back was written to"

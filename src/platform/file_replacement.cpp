@@ -302,6 +302,13 @@ void FileReplacement::Abandon() {
     damaged_ = false;
 }
 
+void RemoveStaleTemporariesOf(const std::string& name) {
+    std::string target;
+    const int looked = OpenTrusted(ResolveDosName(name), O_PATH, 0, target);
+    if (looked >= 0) ::close(looked);
+    if (looked >= 0 || errno == ENOENT) RemoveStaleTemporaries(target);
+}
+
 int ReplaceWholeFile(const std::string& name, std::string_view content) {
     FileReplacement replacement;
     if (const int error = replacement.Begin(name)) return error;

@@ -62,6 +62,10 @@ private:
 // The file holds exactly content afterwards, or (on an error) what it held.
 int ReplaceWholeFile(const std::string& name, std::string_view content);
 
+// Removes what killed replacements of the DOS name left (see above), as the
+// next replacement of it would; start-up calls it for the files it knows.
+void RemoveStaleTemporariesOf(const std::string& name);
+
 // The pieces of a replacement, for other units that put a file in place
 // (the backups of backup_file.h):
 // A new, empty temporary beside target, named by the rule above, once the

@@ -17,7 +17,7 @@ void RunProgram() {
         ExitBanner();
         return;
     }
-    RecoverInterruptedShuffle();
+    RecoverInterruptedWork();
     SetStartValues();
     DrawMainMenu();
     MainMenu();

@@ -11,6 +11,7 @@
 #include "data/question_shuffle.h"
 #include "platform/backend.h"
 #include "platform/dos_error.h"
+#include "platform/file_replacement.h"
 #include "platform/random.h"
 #include "questions/question_state.h"
 #include "shell/main_menu.h"
@@ -58,14 +59,20 @@ bool OpenDataFiles() {
     return OpenDataFile(data::PlayerFile, "PLAYERS.DAT", data::EncodePlayer(data::PlayerBuffer), "players.DAT");
 }
 
-void RecoverInterruptedShuffle() {
+void RecoverInterruptedWork() {
+    // A save killed half way left its temporary; the files of the program's
+    // own directory lose theirs now rather than at their next save.
+    for (const char* name : {"SPARKIT.CFG", "SPARKIT.CFG~", "Question.Txt", "Question.Txt~", "QUESTION.DAT~",
+                             "PLAYERS.DAT~"}) {
+        platform::RemoveStaleTemporariesOf(name);
+    }
     const data::RecoveryOutcome outcome = data::RecoverInterruptedShuffle();
     switch (outcome.result) {
         case data::ShuffleRecovery::NothingToDo:
             return;
         case data::ShuffleRecovery::SwapFinished:
-            console::ErrorBox(FailureBoxRow, "A shuffle was cut short in the middle of a swap.",
-                              "The swap is finished: every question is in QUESTION.DAT once.");
+            console::ErrorBox(FailureBoxRow, "A shuffle was cut short; its last swap is finished.",
+                              "Every question is in QUESTION.DAT once.");
             return;
         case data::ShuffleRecovery::SetAside:
             console::MessageBox(FailureBoxRow, {"A shuffle journal was found that does not fit QUESTION.DAT.",

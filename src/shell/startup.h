@@ -25,9 +25,10 @@ bool OpenDataFile(data::RecordFile& file, const std::string& name, std::span<con
 // QUESTION.DAT, then PLAYERS.DAT; PLAYERS.DAT is not touched when QUESTION.DAT fails.
 bool OpenDataFiles();
 
-// A shuffle that was killed mid-swap left its journal: the swap is finished
-// (or the journal set aside) before the main menu, with a box that says so.
-void RecoverInterruptedShuffle();
+// Work a kill cut short: temporaries of the known files are removed, and a
+// shuffle killed mid-swap has its swap finished (or its journal set aside)
+// before the main menu, with a box that says so.
+void RecoverInterruptedWork();
 
 void SetStartValues();
 

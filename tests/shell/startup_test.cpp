@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -308,8 +310,8 @@ TEST_F(StartUpTest, FinishesASwapThatAKillCutShortBeforeTheMainMenu) {
     script
         .Check([this] {
             EXPECT_EQ(AttributeAt(3, 10), 0x4F);
-            EXPECT_NE(Row(11).find("A shuffle was cut short in the middle of a swap."), std::string::npos) << Row(11);
-            EXPECT_NE(Row(12).find("The swap is finished: every question is in QUESTION.DAT once."), std::string::npos)
+            EXPECT_NE(Row(11).find("A shuffle was cut short; its last swap is finished."), std::string::npos) << Row(11);
+            EXPECT_NE(Row(12).find("Every question is in QUESTION.DAT once."), std::string::npos)
                 << Row(12);
             EXPECT_EQ(Row(6).find("Q Question(s)"), std::string::npos) << "the main menu is not drawn yet";
         })
@@ -337,6 +339,22 @@ TEST_F(StartUpTest, AJournalThatDoesNotFitIsSetAsideWithABox) {
     EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
     EXPECT_FALSE(Exists(".QUESTION.DAT.shuffle"));
     EXPECT_EQ(FileBytes(".QUESTION.DAT.shuffle.set-aside"), "written by someone else");
+}
+
+// What a save killed half way left is cleared away at the next start.
+TEST_F(StartUpTest, RemovesTheTemporariesThatKilledSavesLeft) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    PutFile(".SPARKIT.CFG.sparked-" + dead + "-a1b2c3", "half a configuration");
+    PutFile(".Question.Txt.sparked-" + dead + "-d4e5f6", "half an export");
+    PutFile(".notes.txt.sparked-" + dead + "-a1b2c3", "not a file of ours to judge");
+    script.Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_FALSE(Exists(".SPARKIT.CFG.sparked-" + dead + "-a1b2c3"));
+    EXPECT_FALSE(Exists(".Question.Txt.sparked-" + dead + "-d4e5f6"));
+    EXPECT_TRUE(Exists(".notes.txt.sparked-" + dead + "-a1b2c3"));
 }
 
 }  // namespace

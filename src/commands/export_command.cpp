@@ -18,7 +18,7 @@ const std::string BankName(data::QuestionBankName);
 int ExportToStandardOutput(const CommandLine& line, ProgressMeter& progress, std::ostream& errors) {
     platform::StandardOutput out;
     int outputError = platform::DosOk;
-    const data::LineSink sink = [&](const std::string& text) {
+    const data::LineSink sink = [&](std::string_view text) {
         const int error = out.WriteLine(text);
         if (outputError == platform::DosOk) outputError = error;
         return error;

@@ -38,7 +38,7 @@ int QuestionFileExport::Create(const std::string& name) {
 }
 
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
-    const LineSink sink = EncodedSink([this](const std::string& line) { return file_.WriteLine(line); }, encoding);
+    const LineSink sink = EncodedSink([this](std::string_view line) { return file_.WriteLine(line); }, encoding);
     int error = WriteAllQuestions(sink, progress);
     if (error == platform::DosOk && replacing_) error = platform::MakeBackup(path_);
     if (error != platform::DosOk) {

@@ -11,24 +11,28 @@ namespace data {
 
 LineSink EncodedSink(LineSink sink, platform::TextEncoding encoding) {
     if (encoding != platform::TextEncoding::Utf8) return sink;
-    return [sink = std::move(sink)](const std::string& line) { return sink(platform::Cp437TextToUtf8(line)); };
+    return [sink = std::move(sink)](std::string_view line) { return sink(platform::Cp437TextToUtf8(line)); };
 }
 
 int WriteQuestionBlock(const LineSink& sink, const QuestionRecord& record) {
-    const std::string lines[] = {
-        record.QuestionLine1.Value(),
-        record.QuestionLine2.Value(),
-        record.Answers[0].Value(),
-        record.Answers[1].Value(),
-        record.Answers[2].Value(),
-        record.Answers[3].Value(),
-        std::to_string(record.CorrectAnswer),
-        std::to_string(record.TimesRight),
-        std::to_string(record.TimesWrong),
+    // The numbers are short enough to need no memory of their own.
+    const std::string correctAnswer = std::to_string(record.CorrectAnswer);
+    const std::string timesRight = std::to_string(record.TimesRight);
+    const std::string timesWrong = std::to_string(record.TimesWrong);
+    const std::string_view lines[] = {
+        record.QuestionLine1.View(),
+        record.QuestionLine2.View(),
+        record.Answers[0].View(),
+        record.Answers[1].View(),
+        record.Answers[2].View(),
+        record.Answers[3].View(),
+        correctAnswer,
+        timesRight,
+        timesWrong,
         "",
     };
     int error = platform::DosOk;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (error == platform::DosOk) error = sink(line);
     }
     return error;

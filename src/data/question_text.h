@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/question_record.h"
 #include "platform/text_file.h"
@@ -15,7 +16,7 @@ namespace data {
 
 // Where written lines go (a text file, standard output): writes one line and
 // gives the error number of that write.
-using LineSink = std::function<int(const std::string& line)>;
+using LineSink = std::function<int(std::string_view line)>;
 
 // How far a long job has come: done out of total steps. Callers show it as
 // they like; an empty one is not called.

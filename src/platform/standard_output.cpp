@@ -15,7 +15,7 @@ constexpr std::size_t WriteBlock = 64 * 1024;
 
 }  // namespace
 
-int StandardOutput::WriteLine(const std::string& line) {
+int StandardOutput::WriteLine(std::string_view line) {
     pending_ += line;
     pending_ += "\r\n";
     return pending_.size() >= WriteBlock ? Flush() : DosOk;

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 class StandardOutput {
 public:
     // The DOS error number of the write, or 0.
-    int WriteLine(const std::string& line);
+    int WriteLine(std::string_view line);
     // Writes what is gathered; the first error number, or 0.
     int Flush();
 

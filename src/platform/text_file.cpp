@@ -266,6 +266,12 @@ int TextReader::Close() {
     return DosOk;
 }
 
-int TextWriter::WriteLine(const std::string& line) { return file_.Append(line + "\r\n"); }
+// Each line is one write of the file, its line end included; the room for
+// them is kept from line to line.
+int TextWriter::WriteLine(std::string_view line) {
+    line_.assign(line);
+    line_ += "\r\n";
+    return file_.Append(line_);
+}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_file.h"
@@ -86,7 +87,7 @@ private:
 class TextWriter {
 public:
     int Create(const std::string& name) { return file_.Begin(name); }
-    int WriteLine(const std::string& line);
+    int WriteLine(std::string_view line);
     int Commit() { return file_.Commit(); }
     void Abandon() { file_.Abandon(); }
     // See FileReplacement::LeftDamaged.
@@ -94,6 +95,7 @@ public:
 
 private:
     FileReplacement file_;
+    std::string line_;
 };
 
 }  // namespace platform

@@ -48,14 +48,17 @@ double MillisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Runs a command to its end, its output (when a path is given) going there.
+// Runs a command to its end, its output and errors (when a path is given) going there.
 void Run(const std::vector<std::string>& command, const char* outputPath = nullptr) {
     std::vector<char*> arguments;
     for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (outputPath != nullptr) posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY, 0);
+    if (outputPath != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath, O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, outputPath, O_WRONLY, 0);
+    }
     pid_t pid = 0;
     const int failed = posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -116,8 +119,14 @@ public:
     }
 
     void RunAll() {
-        Figure exportFigure{"Export of the full bank", "cp of QUESTION.DAT", 3, {}, {}};
-        Figure exportSynced{"Export of the full bank", "cp then sync of QUESTION.DAT", 3, {}, {}};
+        Figure exportFigure{"Export of the full bank to a new file", "cp of QUESTION.DAT", 3, {}, {}};
+        Figure exportSynced{"Export of the full bank to a new file", "cp then sync of QUESTION.DAT", 3, {}, {}};
+        // Over a file, the export keeps the old one as its backup first, a copy on disk.
+        Figure exportOver{"Export over Question.Txt, kept as Question.Txt~",
+                          "cp then sync of the text file and of QUESTION.DAT", 3, {}, {}};
+        Figure commandExport{"Command line: sparked export to a new file", "cp then sync of QUESTION.DAT", 3, {}, {}};
+        Figure commandImport{"Command line: sparked import --overwrite",
+                             "cp of the text file, cp then sync of QUESTION.DAT", 3, {}, {}};
         Figure import{"Import, Overwrite, of that export", "cp of the text file", 3, {}, {}};
         // Overwrite keeps the bank in its backup first, a copy on disk.
         Figure importWithBackup{"Import, Overwrite, of that export",
@@ -128,7 +137,16 @@ public:
         for (int run = 1; run <= runs_; ++run) {
             std::fprintf(stderr, "Run %d of %d\n", run, runs_);
             const std::string bank = master_ + "/QUESTION.DAT";
-            exportFigure.Ours.push_back(TimeInSparked({"Q", "W"}, Enter));
+            exportFigure.Ours.push_back(TimeInSparked({"Q", "W"}, Enter, nullptr, false));
+            exportOver.Ours.push_back(TimeInSparked({"Q", "W"}, Enter));
+            exportOver.Reference.push_back(MillisecondsOf([&] {
+                Run({"cp", master_ + "/Question.Txt", Scratch("backup")});
+                Run({"sync", Scratch("backup")});
+                Run({"cp", bank, Scratch("copy")});
+                Run({"sync", Scratch("copy")});
+            }));
+            commandExport.Ours.push_back(TimeCommand({"export", "New.Txt"}));
+            commandImport.Ours.push_back(TimeCommand({"import", "--overwrite", "Question.Txt"}));
             exportFigure.Reference.push_back(MillisecondsOf([&] { Run({"cp", bank, Scratch("copy")}); }));
             exportSynced.Reference.push_back(MillisecondsOf([&] {
                 Run({"cp", bank, Scratch("copy")});
@@ -152,7 +170,10 @@ public:
         }
         exportSynced.Ours = exportFigure.Ours;
         importWithBackup.Ours = import.Ours;
-        figures_ = {exportFigure, exportSynced, import, importWithBackup, erase, find, shuffle};
+        commandExport.Reference = exportSynced.Reference;
+        commandImport.Reference = importWithBackup.Reference;
+        figures_ = {exportFigure,     exportSynced, exportOver, import, importWithBackup, erase, find,
+                    shuffle,          commandExport, commandImport};
         MeasureOversizedImport();
         MeasureListMoves("xterm-256color");
         MeasureListMoves("tmux-256color");
@@ -186,13 +207,22 @@ private:
     }
 
     // A fresh directory holding copies of the full files.
-    std::string FreshDirectory() {
+    std::string FreshDirectory(bool withTextFile = true) {
         const std::string directory = root_ + "/run" + std::to_string(++directories_);
         fs::create_directory(directory);
-        for (const char* name : {"QUESTION.DAT", "PLAYERS.DAT", "Question.Txt"}) {
-            fs::copy_file(master_ + "/" + name, directory + "/" + name);
-        }
+        for (const char* name : {"QUESTION.DAT", "PLAYERS.DAT"}) fs::copy_file(master_ + "/" + name, directory + "/" + name);
+        if (withTextFile) fs::copy_file(master_ + "/Question.Txt", directory + "/Question.Txt");
         return directory;
+    }
+
+    // The command line, from start to end, in a fresh directory.
+    double TimeCommand(const std::vector<std::string>& arguments) {
+        const std::string directory = FreshDirectory();
+        std::vector<std::string> command = {sparked_, "-C", directory};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const double milliseconds = MillisecondsOf([&] { Run(command, "/dev/null"); });
+        RemoveDirectory(directory);
+        return milliseconds;
     }
 
     void RemoveDirectory(const std::string& directory) {
@@ -203,8 +233,8 @@ private:
     // Leads sparked there with the keys (texts typed one key a character),
     // then times the last key.
     double TimeInSparked(const std::vector<std::string>& keys, const std::string& timedKey,
-                         std::int64_t* peakKilobytes = nullptr) {
-        const std::string directory = FreshDirectory();
+                         std::int64_t* peakKilobytes = nullptr, bool withTextFile = true) {
+        const std::string directory = FreshDirectory(withTextFile);
         double milliseconds = 0;
         {
             bench::PtySession session(sparked_, directory, "xterm-256color");

@@ -7,7 +7,11 @@
 // that changed the outcome without a box saying so, a record (or a text file)
 // that is neither its old self nor its new one, a question or player lost or
 // doubled, and a file left behind. It prints one line of those counts.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,7 @@
 #include "platform/video.h"
 #include "shell/program.h"
 #include "shell/shutdown.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/toolkit_fixture.h"
 
@@ -70,6 +76,9 @@ struct Journey {
     std::vector<JourneyKey> keys;
     BankRule bankRule = BankRule::OldOrNew;
     bool deletes = false;
+    // Run as an ordinary user in a directory that takes no new files, where
+    // a whole file can only be rewritten in place.
+    bool inShutDirectory = false;
     bool deleteWithoutUndo = false;  // a run of a delete where the disk refuses all from n on
 };
 
@@ -264,8 +273,66 @@ protected:
     }
 
     void Prepare(const Journey& journey) {
+        ::chmod(".", 0700);
         ClearDirectory();
         if (!journey.startsEmpty) LayDownFiles();
+        if (journey.inShutDirectory) {
+            for (const auto& entry : std::filesystem::directory_iterator(".")) ::chmod(entry.path().c_str(), 0666);
+            ::chmod(".", 0555);
+        }
+    }
+
+    // RunJourney, in a child process as user 65534 for a journey in the shut
+    // directory; the operations it made are added to operations.
+    bool Run(const Journey& journey, std::vector<std::string>& boxes, const std::vector<std::string>* expected,
+             long& operations) {
+        if (!journey.inShutDirectory) {
+            const long first = platform::FileOperationCount();
+            const bool ended = RunJourney(journey, boxes, expected);
+            operations += platform::FileOperationCount() - first;
+            return ended;
+        }
+        int channel[2];
+        if (::pipe(channel) != 0) throw std::runtime_error("no pipe");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(channel[0]);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(testing_support::Nobody, testing_support::Nobody,
+                                                            testing_support::Nobody) != 0 ||
+                ::setresuid(testing_support::Nobody, testing_support::Nobody, testing_support::Nobody) != 0) {
+                ::_exit(testing_support::PrivilegeDropFailed);
+            }
+            std::vector<std::string> childBoxes;
+            const long first = platform::FileOperationCount();
+            const bool ended = RunJourney(journey, childBoxes, expected);
+            std::string report = std::string(ended ? "ended" : "hung") + '\0' +
+                                 std::to_string(platform::FileOperationCount() - first) + '\0';
+            for (const std::string& box : childBoxes) report += box + '\0';
+            for (std::size_t done = 0; done < report.size();) {
+                const ssize_t written = ::write(channel[1], report.data() + done, report.size() - done);
+                if (written <= 0) ::_exit(1);
+                done += static_cast<std::size_t>(written);
+            }
+            ::_exit(0);
+        }
+        ::close(channel[1]);
+        std::string report;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(got));
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the journey's process died");
+        std::vector<std::string> fields;
+        for (std::size_t at = 0; at < report.size();) {
+            const std::size_t end = report.find('\0', at);
+            fields.push_back(report.substr(at, end - at));
+            at = end + 1;
+        }
+        operations += std::stol(fields.at(1));
+        boxes.insert(boxes.end(), fields.begin() + 2, fields.end());
+        return fields.at(0) == "ended";
     }
 
     void CountRun(const Journey& journey, const Files& old, const Files& clean,
@@ -278,13 +345,16 @@ protected:
         try {
             platform::InjectFileFault(n, platform::DosAccessDenied, kind);
             if (kind == platform::FaultKind::Short) platform::InjectFileFault(n, platform::DosShortWrite, kind);
-            ended = RunJourney(journey, boxes, &cleanBoxes);
+            long operations = 0;
+            ended = Run(journey, boxes, &cleanBoxes, operations);
             checked.deleteWithoutUndo = kind == platform::FaultKind::FromThenOn && journey.deletes;
             // The disk is well again; a journal left for the next start is
             // what that start is for.
             if (ended && JournalLeft()) {
                 std::vector<std::string> restartBoxes;
-                ended = RunJourney({"restart", false, {}}, restartBoxes);
+                Journey restart{"restart", false, {}};
+                restart.inShutDirectory = journey.inShutDirectory;
+                ended = Run(restart, restartBoxes, nullptr, operations);
             }
         } catch (...) {
             ++counts.crashes;
@@ -402,7 +472,7 @@ protected:
 TEST_F(FaultMatrixTest, EveryFileOperationOfEveryJourneyFailedInTurn) {
     const std::vector<JourneyKey> questionList = Keys("qe");
     const std::vector<JourneyKey> playerList = Keys("p");
-    const std::vector<Journey> journeys = {
+    std::vector<Journey> journeys = {
         {"start-up creating both files", true, {}},
         {"edit a question", false, questionList + Enter + Keys("qNew text") + Enter + SaveForm},
         {"insert a question", false, questionList + Keys("iqInserted") + Enter + SaveForm},
@@ -417,15 +487,24 @@ TEST_F(FaultMatrixTest, EveryFileOperationOfEveryJourneyFailedInTurn) {
         {"configuration save", false, Keys("c") + Enter + Keys("New BBS") + Enter},
         {"help", false, {{console::ScanF1, true}}},
     };
+    if (testing_support::CanBecomeNobody()) {
+        Journey shut{"configuration save in a directory that takes no new files", false,
+                     Keys("c") + Enter + Keys("New BBS") + Enter};
+        shut.inShutDirectory = true;
+        journeys.push_back(shut);
+    }
     Counts counts;
     for (const Journey& journey : journeys) {
         Prepare(journey);
         const Files old = FilesNow();
         std::vector<std::string> cleanBoxes;
-        const long first = platform::FileOperationCount();
-        ASSERT_TRUE(RunJourney(journey, cleanBoxes)) << journey.name << " hangs without a fault";
-        const int operations = static_cast<int>(platform::FileOperationCount() - first);
+        long operations = 0;
+        ASSERT_TRUE(Run(journey, cleanBoxes, nullptr, operations)) << journey.name << " hangs without a fault";
         const Files clean = FilesNow();
+        if (journey.inShutDirectory) {
+            ASSERT_NE(clean.at("SPARKIT.CFG"), old.at("SPARKIT.CFG")) << "the save in place did not happen";
+            ASSERT_EQ(clean.size(), old.size()) << "a file was made in the shut directory";
+        }
         for (int n = 1; n <= operations; ++n) {
             for (const platform::FaultKind kind :
                  {platform::FaultKind::Refused, platform::FaultKind::Short, platform::FaultKind::FromThenOn}) {

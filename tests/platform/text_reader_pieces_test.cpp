@@ -2,13 +2,16 @@
 // two pieces (a CR LF, a UTF-8 character, a Ctrl-Z, a long line) reads as it
 // would from the whole text at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
+#include "support/child_process.h"
 #include "support/scratch_directory.h"
 
 namespace platform {
@@ -131,6 +134,42 @@ TEST(TextReaderPiecesTest, RewindReadsTheFileAgainFromItsFirstLine) {
     EXPECT_EQ(ReaderLines(reader), first);
     EXPECT_EQ(first, WholeTextLines(text.substr(3)));
     EXPECT_EQ(reader.BytesRead(), reader.Size());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// Standard input may be a pipe, which reads only once: the reader keeps it
+// in an unnamed temporary file, so the import's look at the first question
+// and its second pass both see the whole text.
+TEST(TextReaderPiecesTest, StandardInputFromAPipeReadsTwice) {
+    std::string text;
+    for (int n = 0; n < 20000; ++n) text += "line " + std::to_string(n) + "\r\n";
+    const int result = testing_support::RunInChild([&] {
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) return 1;
+        ::close(ends[0]);
+        std::thread writer([&] {
+            for (std::size_t done = 0; done < text.size();) {
+                const ssize_t moved = ::write(ends[1], text.data() + done, text.size() - done);
+                if (moved <= 0) break;
+                done += static_cast<std::size_t>(moved);
+            }
+            ::close(ends[1]);
+        });
+        TextReader reader;
+        const int opened = reader.OpenStandardInput();
+        writer.join();
+        if (opened != DosOk) return 2;
+        const std::vector<std::string> first = ReaderLines(reader);
+        reader.Rewind();
+        if (ReaderLines(reader) != first) return 3;
+        return first == WholeTextLines(text) ? 0 : 4;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ public:
     int CreateNew(const std::string& name) { return file_.CreateNew(name); }  // none may be there yet
     int Close();
     bool IsOpen() const { return file_.IsOpen(); }
+    // The name it was opened or created by.
+    const std::string& Name() const { return name_; }
     std::size_t RecordSize() const { return recordSize_; }
     platform::FileIdentity Identity() const { return file_.Identity(); }
     bool IsFile(const std::string& name) const { return file_.IsFile(name); }

@@ -1,10 +1,12 @@
 #include "data/record_removal.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "data/little_endian.h"
 #include "data/record_runs.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 
 namespace data {
 
@@ -27,16 +29,132 @@ bool UndoMoves(RecordFile& file, std::int32_t first, std::int32_t next, const By
     return next == first || file.Write(first, removed) == platform::DosOk;
 }
 
+// The journal is one entry:
+//   0  8 bytes  "SPKDEL01"
+//   8  4        record size
+//  12  4        position removed
+//  16  4        count of records before (the placeholder not counted)
+//  20  size     the removed record
+//  20+size 4    FNV-1a of all before it, which a torn entry does not match
+constexpr std::uint8_t Magic[8] = {'S', 'P', 'K', 'D', 'E', 'L', '0', '1'};
+constexpr std::size_t HeaderSize = 20;
+
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
+Bytes MakeEntry(std::int32_t position, std::int32_t count, const Bytes& removed) {
+    Bytes entry(HeaderSize + removed.size() + 4);
+    std::copy(std::begin(Magic), std::end(Magic), entry.begin());
+    StoreUint32(entry, 8, static_cast<std::uint32_t>(removed.size()));
+    StoreUint32(entry, 12, static_cast<std::uint32_t>(position));
+    StoreUint32(entry, 16, static_cast<std::uint32_t>(count));
+    std::copy(removed.begin(), removed.end(), entry.begin() + HeaderSize);
+    const std::size_t end = HeaderSize + removed.size();
+    StoreUint32(entry, end, Checksum(std::span(entry).first(end)));
+    return entry;
+}
+
+struct Removal {
+    std::int32_t position = 0;
+    std::int32_t count = 0;
+    Bytes removed;
+};
+
+// The entry, or false when it is not one written whole for this file.
+bool ReadEntry(platform::DosFile& journal, std::size_t recordSize, Removal& removal) {
+    std::int64_t size = 0;
+    Bytes entry(HeaderSize + recordSize + 4);
+    if (journal.Size(size) != platform::DosOk || size != static_cast<std::int64_t>(entry.size()) ||
+        journal.ReadAt(0, entry) != platform::DosOk) {
+        return false;
+    }
+    const std::size_t end = HeaderSize + recordSize;
+    if (!std::equal(std::begin(Magic), std::end(Magic), entry.begin()) || LoadUint32(entry, 8) != recordSize ||
+        LoadUint32(entry, end) != Checksum(std::span(entry).first(end))) {
+        return false;
+    }
+    removal.position = static_cast<std::int32_t>(LoadUint32(entry, 12));
+    removal.count = static_cast<std::int32_t>(LoadUint32(entry, 16));
+    removal.removed.assign(entry.begin() + HeaderSize, entry.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
+}
+
+bool SameRecord(const Bytes& a, const Bytes& b) { return std::equal(a.begin() + 2, a.end(), b.begin() + 2); }
+
+// Moves the records from position from + 1 on down by one, up to count,
+// and cuts the file at count; the first error, or 0.
+int MoveDownFrom(RecordFile& file, std::int32_t from, std::int32_t count) {
+    Bytes record(file.RecordSize());
+    for (std::int32_t to = from; to < count; ++to) {
+        if (const int error = file.Read(to + 1, record)) return error;
+        Renumber(record, to);
+        if (const int error = file.Write(to, record)) return error;
+    }
+    if (const int error = file.Truncate(count)) return error;
+    return file.Sync();
+}
+
+// Where a removal stands: the first position from which its moves are to
+// be made again, or 0 when that cannot be told. Either nothing was moved
+// yet (the removed record still stands at its position) or one record
+// stands twice side by side; more than one of those is not told apart.
+std::int32_t PositionToGoOnFrom(RecordFile& file, const Removal& removal) {
+    Bytes previous(file.RecordSize());
+    Bytes current(file.RecordSize());
+    if (file.Read(removal.position, previous) != platform::DosOk) return 0;
+    const bool untouched = SameRecord(previous, removal.removed);
+    std::int32_t pair = untouched ? removal.position : 0;
+    int pairs = untouched ? 1 : 0;
+    for (std::int32_t at = removal.position + 1; at <= removal.count; ++at) {
+        if (file.Read(at, current) != platform::DosOk) return 0;
+        if (SameRecord(previous, current)) {
+            pair = at;
+            ++pairs;
+        }
+        previous.swap(current);
+    }
+    return pairs == 1 ? pair : 0;
+}
+
 }  // namespace
+
+std::string RemovalJournalName(const RecordFile& file) {
+    const std::string directory = platform::DirectoryOf(file.Name());
+    return directory + "." + file.Name().substr(directory.size()) + ".delete";
+}
+
+std::string SetAsideRemovalJournalName(const RecordFile& file) { return RemovalJournalName(file) + ".set-aside"; }
 
 RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_t count) {
     Bytes removed(file.RecordSize());
     Bytes moving(file.RecordSize());
     if (const int error = file.Read(position, removed)) return {error, true, true};
 
+    platform::DosFile journal;
+    const std::string journalName = RemovalJournalName(file);
+    int noted = journal.CreateNew(journalName);
+    if (noted == platform::DosOk) noted = journal.WriteAt(0, MakeEntry(position, count, removed));
+    if (noted == platform::DosOk) noted = journal.Sync();
+    if (noted != platform::DosOk) {
+        if (journal.IsOpen()) {
+            journal.Close();
+            platform::RemoveFile(journalName);
+        }
+        return {noted, false, true};
+    }
+    // Closed, and gone unless the file still needs it at the next start.
+    const auto done = [&](RemovalOutcome outcome) {
+        journal.Close();
+        if (outcome.error == platform::DosOk || outcome.fileAsBefore) platform::RemoveFile(journalName);
+        return outcome;
+    };
+
     const auto failed = [&](int error, bool reading, std::int32_t next, bool damaged) {
         const bool undone = UndoMoves(file, position, next, removed);
-        return RemovalOutcome{error, reading, undone && !damaged};
+        return done(RemovalOutcome{error, reading, undone && !damaged});
     };
     // The moves go a window and a run at a time, in the order of one by one.
     RecordReader reader(file, position + 1);
@@ -54,7 +172,34 @@ RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_
     }
     if (const int error = writer.Flush()) return failedWrite(error);
     if (const int error = file.Truncate(count)) return failed(error, false, count, false);
-    return {};
+    return done({});
+}
+
+RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file) {
+    const std::string journalName = RemovalJournalName(file);
+    platform::DosFile journal;
+    const int opened = journal.OpenReadOnlyWithoutLinks(journalName);
+    if (opened == platform::DosFileNotFound) return {};
+    Removal removal;
+    const bool whole = opened == platform::DosOk && ReadEntry(journal, file.RecordSize(), removal);
+    journal.Close();
+
+    std::int32_t records = 0;
+    const bool counted = file.CountRecords(records) == platform::DosOk;
+    const bool inside = whole && counted && removal.position >= 1 && removal.position <= removal.count;
+    if (inside && records == removal.count) {  // cut already: the removal is whole
+        platform::RemoveFile(journalName);
+        return {};
+    }
+    const std::int32_t from =
+        inside && records == removal.count + 1 ? PositionToGoOnFrom(file, removal) : 0;
+    if (from == 0) {
+        const int error = platform::RenameFile(journalName, SetAsideRemovalJournalName(file));
+        return {error == platform::DosOk ? RemovalRecovery::SetAside : RemovalRecovery::Failed, error};
+    }
+    if (const int error = MoveDownFrom(file, from, removal.count)) return {RemovalRecovery::Failed, error};
+    platform::RemoveFile(journalName);
+    return {RemovalRecovery::Finished, platform::DosOk};
 }
 
 }  // namespace data

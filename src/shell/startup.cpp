@@ -9,6 +9,7 @@
 #include "console/toolkit.h"
 #include "data/data_files.h"
 #include "data/question_shuffle.h"
+#include "data/record_removal.h"
 #include "platform/backend.h"
 #include "platform/dos_error.h"
 #include "platform/file_replacement.h"
@@ -59,6 +60,33 @@ bool OpenDataFiles() {
     return OpenDataFile(data::PlayerFile, "PLAYERS.DAT", data::EncodePlayer(data::PlayerBuffer), "players.DAT");
 }
 
+namespace {
+
+void RecoverInterruptedRemoval(data::RecordFile& file, const std::string& shownName) {
+    const data::RemovalRecoveryOutcome outcome = data::RecoverInterruptedRemoval(file);
+    switch (outcome.result) {
+        case data::RemovalRecovery::NothingToDo:
+            return;
+        case data::RemovalRecovery::Finished:
+            console::ErrorBox(FailureBoxRow, "A delete in " + shownName + " was cut short; it is finished now.",
+                              "No record is in " + shownName + " twice.");
+            return;
+        case data::RemovalRecovery::SetAside:
+            console::MessageBox(FailureBoxRow, {"A delete journal was found that does not fit " + shownName + ".",
+                                                "It was not applied, but set aside as",
+                                                data::SetAsideRemovalJournalName(file) + "."});
+            return;
+        case data::RemovalRecovery::Failed:
+            console::ErrorBox(FailureBoxRow,
+                              "Error #" + console::NumberText(outcome.error) + " finishing a delete in " + shownName +
+                                  " that was cut short.",
+                              "A record may be there twice; the next start tries again.");
+            return;
+    }
+}
+
+}  // namespace
+
 void RecoverInterruptedWork() {
     // A save killed half way left its temporary; the files of the program's
     // own directory lose theirs now rather than at their next save.
@@ -66,6 +94,8 @@ void RecoverInterruptedWork() {
                              "PLAYERS.DAT~"}) {
         platform::RemoveStaleTemporariesOf(name);
     }
+    RecoverInterruptedRemoval(data::QuestionBank, "QUESTION.DAT");
+    RecoverInterruptedRemoval(data::PlayerFile, "PLAYERS.DAT");
     const data::RecoveryOutcome outcome = data::RecoverInterruptedShuffle();
     switch (outcome.result) {
         case data::ShuffleRecovery::NothingToDo:

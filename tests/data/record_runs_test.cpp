@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -119,7 +121,7 @@ TEST_F(RecordRunsTest, AFailureStopsTheMovesWhereOneByOneMovesWouldHaveStopped) 
     const struct {
         int operation;
         bool reading;
-    } cases[] = {{2, true}, {3, false}, {4, true}, {1084, true}, {1085, false}, {1086, true}, {2598, true}, {2599, false}};
+    } cases[] = {{5, true}, {6, false}, {7, true}, {1087, true}, {1088, false}, {1089, true}, {2601, true}, {2602, false}};
     Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -129,9 +131,14 @@ TEST_F(RecordRunsTest, AFailureStopsTheMovesWhereOneByOneMovesWouldHaveStopped) 
         platform::FailFileOperation(0, 0);
         EXPECT_EQ(outcome.error, platform::DosAccessDenied);
         EXPECT_EQ(outcome.failedReading, c.reading);
-        const std::int32_t movesMade = (c.operation - 2) / 2;
+        // The removed record is read, its journal made, written and synced;
+        // then the moves read and write.
+        const std::int32_t movesMade = (c.operation - 5) / 2;
         EXPECT_EQ(outcome.fileAsBefore, movesMade == 0);
         EXPECT_EQ(Bytes(), MovedOneByOne(1, ManyRecords, movesMade));
+        // The journal stays for the next start exactly when the file needs it.
+        EXPECT_EQ(std::filesystem::exists(dir / ".QUESTION.DAT.delete"), !outcome.fileAsBefore);
+        std::filesystem::remove(dir / ".QUESTION.DAT.delete");
     }
 }
 
@@ -140,7 +147,7 @@ TEST_F(RecordRunsTest, AFailedRemovalIsUndoneWholeFarIntoTheBank) {
     const struct {
         int operation;
         platform::FaultKind kind;
-    } cases[] = {{1085, platform::FaultKind::Refused}, {1085, platform::FaultKind::Short}, {2000, platform::FaultKind::Refused}};
+    } cases[] = {{1088, platform::FaultKind::Refused}, {1088, platform::FaultKind::Short}, {2003, platform::FaultKind::Refused}};
     Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -218,4 +225,44 @@ TEST_F(RecordRunsTest, WorksForPlayerRecordsToo) {
 }
 
 }  // namespace
+// A removal the disk broke off (or a kill cut short) at any point is
+// finished by the next start from the journal it left, its undo's own
+// breaking off included; one the journal does not fit is set aside.
+TEST_F(RecordRunsTest, TheNextStartFinishesARemovalCutShort) {
+    Open();
+    const std::string removed = MovedOneByOne(1, ManyRecords, ManyRecords - 1)
+                                    .substr(0, static_cast<std::size_t>(ManyRecords) * QuestionRecordSize);
+    // The journal's three operations, moves near the start, far in, and the cut.
+    for (const int operation : {5, 6, 9, 1088, 2602, 2603}) {
+        SCOPED_TRACE(operation);
+        dir.Write("QUESTION.DAT", Records(0, ManyRecords));
+        platform::InjectFileFault(operation, platform::DosAccessDenied, platform::FaultKind::FromThenOn);
+        const RemovalOutcome outcome = RemoveRecord(file, 1, ManyRecords);
+        platform::FailFileOperation(0, 0);
+        ASSERT_NE(outcome.error, platform::DosOk);
+        const RemovalRecoveryOutcome recovery = RecoverInterruptedRemoval(file);
+        if (outcome.fileAsBefore) {
+            EXPECT_EQ(recovery.result, RemovalRecovery::NothingToDo);
+            EXPECT_EQ(Bytes(), Records(0, ManyRecords));
+        } else {
+            EXPECT_EQ(recovery.result, RemovalRecovery::Finished);
+            EXPECT_EQ(Bytes(), removed);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / ".QUESTION.DAT.delete"));
+    }
+
+    // Two records side by side that are the same can not be told from the
+    // one a removal left twice.
+    dir.Write("QUESTION.DAT", Records(0, ManyRecords));
+    platform::InjectFileFault(1088, platform::DosAccessDenied, platform::FaultKind::FromThenOn);
+    ASSERT_FALSE(RemoveRecord(file, 1, ManyRecords).fileAsBefore);
+    platform::FailFileOperation(0, 0);
+    std::string bank = Bytes();
+    bank.replace(1200 * QuestionRecordSize + 2, QuestionRecordSize - 2, bank.substr(1201 * QuestionRecordSize + 2, QuestionRecordSize - 2));
+    dir.Write("QUESTION.DAT", bank);
+    EXPECT_EQ(RecoverInterruptedRemoval(file).result, RemovalRecovery::SetAside);
+    EXPECT_EQ(Bytes(), bank);
+    EXPECT_TRUE(std::filesystem::exists(dir / ".QUESTION.DAT.delete.set-aside"));
+}
+
 }  // namespace data

@@ -527,9 +527,10 @@ TEST_F(PlayerListFailureTest, AFailedDeleteLeavesEveryPlayerAsHeWas) {
     const auto players = NumberedPlayers(5);
     OpenPlayers(players);
     Down(1);
-    // After the Yes: read 2, read 3, write 2, read 4, write 3 (broken off half way).
+    // After the Yes: read 2, the journal made, written and synced, read 3,
+    // write 2, read 4, write 3 (broken off half way).
     script.Keys("D")
-        .Check([] { platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::Short); })
+        .Check([] { platform::InjectFileFault(8, platform::DosShortWrite, platform::FaultKind::Short); })
         .Keys("Y");
     ExpectErrorBox(platform::DosShortWrite);
     script.Key(KeyEsc);
@@ -544,7 +545,7 @@ TEST_F(PlayerListFailureTest, ADeleteThatCannotBeUndoneSaysAPlayerMayBeThereTwic
     OpenPlayers(players);
     Down(1);
     script.Keys("D")
-        .Check([] { platform::InjectFileFault(5, platform::DosAccessDenied, platform::FaultKind::FromThenOn); })
+        .Check([] { platform::InjectFileFault(8, platform::DosAccessDenied, platform::FaultKind::FromThenOn); })
         .Keys("Y")
         .Check([] {
             EXPECT_NE(Row(11).find("Error #5 writing PLAYERS.DAT"), std::string::npos) << Row(11);
@@ -563,8 +564,8 @@ TEST_F(PlayerListFailureTest, AFailedTruncationIsReported) {
     const auto players = NumberedPlayers(5);
     OpenPlayers(players);
     Down(4);
-    // After the Yes: read 5, then the cut.
-    script.Keys("D").Check([] { platform::FailFileOperation(2, platform::DosAccessDenied); }).Keys("Y");
+    // After the Yes: read 5, the journal made, written and synced, then the cut.
+    script.Keys("D").Check([] { platform::FailFileOperation(5, platform::DosAccessDenied); }).Keys("Y");
     ExpectErrorBox(platform::DosAccessDenied);
     script.Key(KeyEsc);
     Run([] { PlayerList(); });

@@ -807,12 +807,12 @@ TEST_F(QuestionListFailureTest, AFailedWriteOfAnInsertIsReported) {
 // disk breaks off half way, leaves the bank exactly as it was: the moves
 // made are undone, so no question is lost or stored twice.
 TEST_F(QuestionListFailureTest, AFailedDeleteLeavesTheBankAsItWas) {
-    // After Yes: read 2 (the deleted one), read 3, write 2, read 4, write 3,
-    // read 5, write 4, the cut.
-    const char* const messages[] = {"reading", "reading", "writing", "reading", "writing",
-                                    "reading", "writing", "writing"};
+    // After Yes: read 2 (the deleted one), the journal made, written and
+    // synced, read 3, write 2, read 4, write 3, read 5, write 4, the cut.
+    const char* const messages[] = {"reading", "writing", "writing", "writing", "reading", "writing",
+                                    "reading", "writing", "reading", "writing", "writing"};
     for (const platform::FaultKind kind : {platform::FaultKind::Refused, platform::FaultKind::Short}) {
-        for (int k = 1; k <= 8; ++k) {
+        for (int k = 1; k <= 11; ++k) {
             SCOPED_TRACE(k);
             OpenSampleBank(5);
             script.Extended(ScanDown).Key('d');

@@ -75,11 +75,9 @@ struct Journey {
     bool startsEmpty;  // no files at all: start-up creates them
     std::vector<JourneyKey> keys;
     BankRule bankRule = BankRule::OldOrNew;
-    bool deletes = false;
     // Run as an ordinary user in a directory that takes no new files, where
     // a whole file can only be rewritten in place.
     bool inShutDirectory = false;
-    bool deleteWithoutUndo = false;  // a run of a delete where the disk refuses all from n on
 };
 
 std::string QuestionBytesOf(const std::string& line1, std::uint16_t number) {
@@ -269,7 +267,8 @@ protected:
     }
 
     static bool JournalLeft() {
-        return std::filesystem::exists(".QUESTION.DAT.shuffle");
+        return std::filesystem::exists(".QUESTION.DAT.shuffle") || std::filesystem::exists(".QUESTION.DAT.delete") ||
+               std::filesystem::exists(".PLAYERS.DAT.delete");
     }
 
     void Prepare(const Journey& journey) {
@@ -338,7 +337,6 @@ protected:
     void CountRun(const Journey& journey, const Files& old, const Files& clean,
                   const std::vector<std::string>& cleanBoxes, int n, platform::FaultKind kind, Counts& counts) {
         Prepare(journey);
-        Journey checked = journey;
         std::vector<std::string> boxes;
         ++counts.runs;
         bool ended = false;
@@ -347,7 +345,6 @@ protected:
             if (kind == platform::FaultKind::Short) platform::InjectFileFault(n, platform::DosShortWrite, kind);
             long operations = 0;
             ended = Run(journey, boxes, &cleanBoxes, operations);
-            checked.deleteWithoutUndo = kind == platform::FaultKind::FromThenOn && journey.deletes;
             // The disk is well again; a journal left for the next start is
             // what that start is for.
             if (ended && JournalLeft()) {
@@ -367,7 +364,7 @@ protected:
             ADD_FAILURE() << journey.name << ": operation " << n << " hung";
             return;
         }
-        Check(checked, old, clean, cleanBoxes, boxes, n, kind, counts);
+        Check(journey, old, clean, cleanBoxes, boxes, n, kind, counts);
     }
 
     static void Check(const Journey& journey, const Files& old, const Files& clean,
@@ -460,11 +457,7 @@ protected:
         }
         if (!whole) {
             ++counts.lostRecords;
-            // A delete whose disk refuses every write from a failed move on
-            // can undo none of its moves: one record stays there twice, as
-            // its box says ("A record may be stored twice!"). Nothing else
-            // may lose or double a record.
-            if (!journey.deleteWithoutUndo) ADD_FAILURE() << where << ": a record of " << name << " is lost or doubled";
+            ADD_FAILURE() << where << ": a record of " << name << " is lost or doubled";
         }
     }
 };
@@ -476,14 +469,14 @@ TEST_F(FaultMatrixTest, EveryFileOperationOfEveryJourneyFailedInTurn) {
         {"start-up creating both files", true, {}},
         {"edit a question", false, questionList + Enter + Keys("qNew text") + Enter + SaveForm},
         {"insert a question", false, questionList + Keys("iqInserted") + Enter + SaveForm},
-        {"delete a question", false, questionList + Down + Keys("dy"), BankRule::OldOrNew, true},
+        {"delete a question", false, questionList + Down + Keys("dy")},
         {"shuffle", false, questionList + Keys("r5") + Enter},
         {"export", false, Keys("qw") + Enter},
         {"import with Overwrite", false, Keys("qro") + Enter, BankRule::OverwritePrefix},
         {"import with Append", false, Keys("qra") + Enter, BankRule::AppendPrefix},
         {"edit a player", false, playerList + Enter + Enter + Keys("Zed") + Enter + SaveForm},
         {"insert a player", false, playerList + Keys("i") + Enter + Keys("Dee") + Enter + SaveForm},
-        {"delete a player", false, playerList + Down + Keys("dy"), BankRule::OldOrNew, true},
+        {"delete a player", false, playerList + Down + Keys("dy")},
         {"configuration save", false, Keys("c") + Enter + Keys("New BBS") + Enter},
         {"help", false, {{console::ScanF1, true}}},
     };

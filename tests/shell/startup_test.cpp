@@ -12,6 +12,7 @@
 #include "console/toolkit.h"
 #include "data/data_files.h"
 #include "data/question_shuffle.h"
+#include "data/record_removal.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/random.h"
@@ -355,6 +356,31 @@ TEST_F(StartUpTest, RemovesTheTemporariesThatKilledSavesLeft) {
     EXPECT_FALSE(Exists(".SPARKIT.CFG.sparked-" + dead + "-a1b2c3"));
     EXPECT_FALSE(Exists(".Question.Txt.sparked-" + dead + "-d4e5f6"));
     EXPECT_TRUE(Exists(".notes.txt.sparked-" + dead + "-a1b2c3"));
+}
+
+// A delete the disk broke off so that it could not be undone: the next start
+// finishes it before the main menu, and says so.
+TEST_F(StartUpTest, FinishesADeleteThatCouldNotBeUndone) {
+    PutFile("QUESTION.DAT", BankOf({"one", "two", "three"}));
+    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
+    // read 1; the journal made, written, synced; read 2, write 1, read 3,
+    // write 2, and the cut fails with all after it.
+    platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::FromThenOn);
+    EXPECT_FALSE(data::RemoveRecord(data::QuestionBank, 1, 3).fileAsBefore);
+    platform::FailFileOperation(0, 0);
+    data::QuestionBank.Close();
+
+    script
+        .Check([this] {
+            EXPECT_NE(Row(11).find("A delete in QUESTION.DAT was cut short; it is finished now."), std::string::npos)
+                << Row(11);
+            EXPECT_NE(Row(12).find("No record is in QUESTION.DAT twice."), std::string::npos) << Row(12);
+        })
+        .Key(KeyEnter)
+        .Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), BankOf({"two", "three"}));
+    EXPECT_FALSE(Exists(".QUESTION.DAT.delete"));
 }
 
 }  // namespace

@@ -35,8 +35,13 @@ using Entry = std::array<std::uint8_t, EntrySize>;
 std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
     std::uint64_t sum = 0;
     std::uint64_t sumOfSums = 0;
-    for (std::size_t at = 0; at < bytes.size(); at += 2) {
-        sum += bytes[at] | (at + 1 < bytes.size() ? bytes[at + 1] << 8 : 0);
+    const std::size_t whole = bytes.size() / 2 * 2;
+    for (std::size_t at = 0; at < whole; at += 2) {
+        sum += static_cast<std::uint64_t>(bytes[at] | bytes[at + 1] << 8);
+        sumOfSums += sum;
+    }
+    if (whole < bytes.size()) {
+        sum += bytes.back();
         sumOfSums += sum;
     }
     return static_cast<std::uint32_t>((sumOfSums % 65535) << 16 | (sum % 65535));

@@ -145,10 +145,11 @@ void EditConfiguration() {
 
     RunForm(values);
 
-    if (const int writeError = WriteGameConfig(values)) {
+    bool damaged = false;
+    if (const int writeError = WriteGameConfig(values, ConfigFileName, &damaged)) {
         console::ErrorBox(ErrorRow,
                           "Error #" + console::NumberText(writeError) + " during write on file " + ConfigFileName,
-                          std::string(ConfigFileName) + " *NOT* saved!");
+                          std::string(ConfigFileName) + (damaged ? " may be damaged!" : " *NOT* saved!"));
     }
 }
 

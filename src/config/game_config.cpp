@@ -92,7 +92,7 @@ int ReadGameConfig(GameConfig& values, const std::string& fileName) {
     return error;
 }
 
-int WriteGameConfig(const GameConfig& values, const std::string& fileName) {
+int WriteGameConfig(const GameConfig& values, const std::string& fileName, bool* leftDamaged) {
     platform::TextWriter writer;
     if (const int error = writer.Create(fileName)) return error;
     const std::array<std::string, 7> valueLines = {
@@ -111,7 +111,9 @@ int WriteGameConfig(const GameConfig& values, const std::string& fileName) {
         if (const int error = writer.WriteLine(line)) return error;
     }
     if (const int error = writer.WriteLine("")) return error;
-    return writer.Commit();
+    const int error = writer.Commit();
+    if (leftDamaged) *leftDamaged = writer.LeftDamaged();
+    return error;
 }
 
 }  // namespace config

@@ -28,6 +28,10 @@ int ReadGameConfig(GameConfig& values, const std::string& fileName = ConfigFileN
 
 // Writes the whole file through a temporary one, so that the old file stays
 // as it was unless every line reached the disk; returns the first error.
-int WriteGameConfig(const GameConfig& values, const std::string& fileName = ConfigFileName);
+// leftDamaged, when given, tells after a failure whether the file may be
+// damaged: rewritten in place (its directory takes no new files), it could
+// not be given its old bytes back.
+int WriteGameConfig(const GameConfig& values, const std::string& fileName = ConfigFileName,
+                    bool* leftDamaged = nullptr);
 
 }  // namespace config

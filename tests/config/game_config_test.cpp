@@ -1,8 +1,10 @@
 #include "config/game_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -130,6 +132,47 @@ TEST_F(GameConfigTest, AnUnreadableFileIsRefusedAtTheOpen) {
     std::filesystem::create_directory("SPARKIT.CFG");
     GameConfig values;
     EXPECT_EQ(ReadGameConfig(values), platform::DosAccessDenied);
+}
+
+// In a directory that takes no new files the file is rewritten in place: a
+// disk that refuses part of the new lines gets the old ones back, and when
+// even they do not all fit, the caller learns that the file may be damaged.
+TEST_F(GameConfigTest, ASaveInPlaceThatFailsPutsTheOldFileBackOrSaysItMayBeDamaged) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
+    ::chmod(".", 0755);
+    std::filesystem::create_directory("shut");
+    GameConfig values = DefaultGameConfig();
+    values.BbsName = std::string(255, 'B');
+    values.SysopName = std::string(255, 'S');
+    values.AsciiBulletinPath = std::string(255, 'A');
+    values.AnsiBulletinPath = std::string(255, 'N');
+    const struct {
+        const char* description;
+        std::string old;
+        int expected;  // the error, plus 50 when the file may be damaged
+    } cases[] = {
+        {"the old lines fit", std::string(500, 'o'), platform::DosShortWrite},
+        {"not even the old lines fit", std::string(3000, 'o'), platform::DosShortWrite + 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        ::chmod("shut", 0755);
+        PutFile("shut/SPARKIT.CFG", c.old);
+        ::chmod("shut/SPARKIT.CFG", 0666);
+        ::chmod("shut", 0555);
+        const int result = testing_support::RunAsNobody([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{1200, 1200};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            bool damaged = false;
+            const int error = WriteGameConfig(values, "shut/SPARKIT.CFG", &damaged);
+            return error + (damaged ? 50 : 0);
+        });
+        EXPECT_EQ(result, c.expected);
+        if (c.expected == platform::DosShortWrite) EXPECT_EQ(FileBytes("shut/SPARKIT.CFG"), c.old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("shut"), {}), 1);
+    }
+    ::chmod("shut", 0755);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(FileReplacementTest, InPlaceRewriteGivesBackTheOldBytesOnAFailure) {
             if (const int error = replacement.Begin(dir / "shut/SPARKIT.CFG")) return 200 + error;
             if (const int error = replacement.Append(content)) return 210 + error;
             const int error = replacement.Commit();
-            return error + (replacement.LeftDamaged() ? 1000 : 0);
+            return error + (replacement.LeftDamaged() ? 50 : 0);  // an exit status has 8 bits
         });
     };
     // A real disk that takes part of the new bytes, then refuses.
@@ -186,6 +186,11 @@ TEST_F(FileReplacementTest, InPlaceRewriteGivesBackTheOldBytesOnAFailure) {
               }),
               DosShortWrite);
     EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), old);
+
+    // A disk that takes less than even the old bytes: they cannot all go
+    // back, and the caller is told the file may be damaged.
+    EXPECT_EQ(save(bigger, static_cast<long>(old.size() / 2)), DosShortWrite + 50);
+    dir.Write("shut/SPARKIT.CFG", old, 0666);
 
     EXPECT_EQ(save("short\r\n", 0), DosOk);
     EXPECT_EQ(dir.Read("shut/SPARKIT.CFG"), "short\r\n");

@@ -7,6 +7,8 @@
 #include "commands/progress_meter.h"
 #include "data/data_files.h"
 #include "data/question_import.h"
+#include "data/question_shuffle.h"
+#include "data/record_removal.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
 
@@ -16,8 +18,32 @@ namespace {
 
 const std::string BankName(data::QuestionBankName);
 
+// A shuffle or a delete a kill cut short is finished first, as the editor's
+// start-up does, so that the questions added go into a whole bank.
+bool FinishInterruptedWork(std::ostream& errors) {
+    const data::RemovalRecoveryOutcome removal = data::RecoverInterruptedRemoval(data::QuestionBank);
+    const data::RecoveryOutcome shuffle = data::RecoverInterruptedShuffle();
+    if (removal.result == data::RemovalRecovery::Finished) {
+        Tell(errors, "import: " + BankName + ": a delete that was cut short is finished");
+    }
+    if (shuffle.result == data::ShuffleRecovery::SwapFinished) {
+        Tell(errors, "import: " + BankName + ": the last swap of a shuffle that was cut short is finished");
+    }
+    if (removal.result == data::RemovalRecovery::SetAside || shuffle.result == data::ShuffleRecovery::SetAside) {
+        Tell(errors, "import: " + BankName + ": a journal that does not fit it was set aside");
+    }
+    const int error = removal.result == data::RemovalRecovery::Failed ? removal.error
+                      : shuffle.result == data::ShuffleRecovery::Failed ? shuffle.error
+                                                                        : platform::DosOk;
+    if (error == platform::DosOk) return true;
+    Tell(errors, "import: " + platform::DosFailureText(BankName, error) +
+                     " while finishing work that was cut short; nothing imported");
+    data::QuestionBank.Close();
+    return false;
+}
+
 // The bank as the editor opens it: created with its placeholder when it is
-// missing, and held against a second editor.
+// missing, held against a second editor, and whole.
 bool OpenBank(std::ostream& errors) {
     data::QuestionRecord blank;
     data::BlankQuestion(blank);
@@ -30,7 +56,7 @@ bool OpenBank(std::ostream& errors) {
         data::QuestionBank.Close();
         return false;
     }
-    return true;
+    return FinishInterruptedWork(errors);
 }
 
 int OpenTextFile(platform::TextReader& file, const std::string& name) {

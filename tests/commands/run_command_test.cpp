@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "data/question_shuffle.h"
 #include "data/question_record.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -276,6 +277,37 @@ TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
     std::filesystem::remove("QUESTION.DAT");
     EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "missing.txt")), commands::ExitFailed);
     EXPECT_FALSE(std::filesystem::exists("QUESTION.DAT"));
+}
+
+// A shuffle a kill cut short mid-swap is finished before the questions are
+// added, as the editor's start-up would finish it.
+TEST_F(CommandTest, ImportFinishesAShuffleCutShortFirst) {
+    PutFile("QUESTION.DAT", BankBytes({Question("one"), Question("two"), Question("three")}));
+    PutFile("in.txt", Block("new"));
+    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
+    {
+        data::QuestionShuffle shuffle;
+        ASSERT_EQ(shuffle.Start(), platform::DosOk);
+        // read a, read b, the journal entry, write a; then write b fails with all after it.
+        platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::FromThenOn);
+        shuffle.Swap(1, 3);
+        platform::FailFileOperation(0, 0);
+    }
+    data::QuestionBank.Close();
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: QUESTION.DAT: the last swap of a shuffle that was cut short is finished\n"
+              "sparked: import: stored 1 question\n");
+    data::QuestionRecord first = Question("three");
+    data::QuestionRecord third = Question("one");
+    first.QuestionNumber = 1;
+    third.QuestionNumber = 3;
+    data::QuestionRecord second = Question("two");
+    second.QuestionNumber = 2;
+    data::QuestionRecord added = Question("new");
+    added.QuestionNumber = 4;
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), BankBytes({first, second, third, added}));
+    EXPECT_FALSE(std::filesystem::exists(".QUESTION.DAT.shuffle"));
 }
 
 TEST_F(CommandTest, ImportIsRefusedWhileAnEditorHoldsTheBank) {

@@ -179,6 +179,11 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
     return result;
 }
 
+// The report's words agree with its counts: "1 question", "3 questions".
+const char* ForCount(std::int64_t count, const char* one, const char* more) { return count == 1 ? one : more; }
+
+std::string Questions(std::int64_t count) { return std::to_string(count) + ForCount(count, " question", " questions"); }
+
 }  // namespace
 
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, platform::TextEncoding encoding,
@@ -192,19 +197,21 @@ ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, pla
 std::vector<std::string> ImportReport(const ImportResult& result) {
     std::vector<std::string> lines;
     if (result.unmappable > 0) {
-        lines.push_back(result.unmappable == 1
-                            ? std::string("1 character of the file is not in code page 437")
-                            : std::to_string(result.unmappable) + " characters of the file are not in code page 437");
-        lines.push_back(result.unmappable == 1 ? "and was stored as \"?\"." : "and were stored as \"?\".");
+        lines.push_back(std::to_string(result.unmappable) +
+                        ForCount(result.unmappable, " character of the file is not in code page 437",
+                                 " characters of the file are not in code page 437"));
+        lines.push_back(ForCount(result.unmappable, "and was stored as \"?\".", "and were stored as \"?\"."));
     }
     if (result.withoutRightAnswer > 0) {
-        lines.push_back("Stored " + std::to_string(result.stored) + " questions; " +
-                        std::to_string(result.withoutRightAnswer) + " have no right answer 1 to 4.");
-        lines.push_back("The first of them is question " + std::to_string(result.firstWithoutRightAnswer) + ".");
+        lines.push_back("Stored " + Questions(result.stored) + "; " + std::to_string(result.withoutRightAnswer) +
+                        ForCount(result.withoutRightAnswer, " has", " have") + " no right answer 1 to 4.");
+        lines.push_back(ForCount(result.withoutRightAnswer, "It is question ", "The first of them is question ") +
+                        std::to_string(result.firstWithoutRightAnswer) + ".");
     }
     if (result.leftOut > 0) {
         lines.push_back("The question bank is full (" + std::to_string(MostQuestions) + " questions).");
-        lines.push_back(std::to_string(result.leftOut) + " questions of the file were left out.");
+        lines.push_back(Questions(result.leftOut) + " of the file " + ForCount(result.leftOut, "was", "were") +
+                        " left out.");
     }
     // After a failure the bank may have lost questions: the backup has them.
     const bool worthTelling = !lines.empty() || result.error != platform::DosOk;

@@ -223,6 +223,29 @@ TEST_F(QuestionImportTest, TheReportCountsQuestionsWithoutARightAnswer) {
     EXPECT_EQ(data::ImportReport(result), std::vector<std::string>{});
 }
 
+// A count of one reads as one: "1 question", "1 has", "was left out".
+TEST_F(QuestionImportTest, TheReportSpeaksOfOneAsOne) {
+    const struct {
+        const char* name;
+        std::int32_t before;  // a bank of this many blank questions
+        std::string text;
+        std::vector<std::string> report;
+    } cases[] = {
+        {"one stored, without a right answer", 3, Block("1", "0"),
+         {"Stored 1 question; 1 has no right answer 1 to 4.", "It is question 4."}},
+        {"two stored, one without a right answer", 3, Block("1", "0") + Block("2"),
+         {"Stored 2 questions; 1 has no right answer 1 to 4.", "It is question 4."}},
+        {"one left out", 32766, Block("1") + Block("2"),
+         {"The question bank is full (32767 questions).", "1 question of the file was left out."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenSparseBank(c.before);
+        EXPECT_EQ(data::ImportReport(Import(c.text, ImportMode::Append)), c.report);
+        data::QuestionBank.Close();
+    }
+}
+
 // Overwrite stops at the limit and counts what it left out.
 TEST_F(QuestionImportTest, AnImportOfFortyThousandQuestionsStoresWhatFits) {
     OpenBank(Samples(3));

@@ -4,12 +4,6 @@
 # held before the form opened.
 source "$E2E_LIB"
 
-paste_text() {
-    e2e_tmux set-buffer -- "$1"
-    e2e_tmux paste-buffer -p -t "$E2E_SESSION"
-    sleep 0.15
-}
-
 # One run per signal, each in its own subshell so that it has its own tmux
 # server and directory, taken down when the subshell ends.
 end_by_signal() {
@@ -26,12 +20,12 @@ end_by_signal() {
     e2e_keys i
     e2e_wait_for "[ Edit Question ]" || exit 1
     e2e_keys q
-    paste_text "Never saved"
+    e2e_paste "Never saved"
     e2e_keys Enter
     e2e_wait_for "Q Never saved" || exit 1
     pid=$(e2e_sparked_pid) || e2e_fail "SIG$signal: no sparked process"
     kill -"$signal" "$pid"
-    code=$(e2e_wait_exit 3) || e2e_fail "SIG$signal: sparked did not end"
+    code=$(e2e_wait_exit) || e2e_fail "SIG$signal: sparked did not end"
     [ "$code" = 0 ] || e2e_fail "SIG$signal: exit code $code"
     e2e_expect_terminal_restored
     e2e_screen | grep -q "Edit Question" && e2e_fail "SIG$signal: the form is still shown"

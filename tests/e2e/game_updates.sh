@@ -7,12 +7,6 @@
 source "$E2E_LIB"
 e2e_tempdir dir
 
-paste_text() {
-    e2e_tmux set-buffer -- "$1"
-    e2e_tmux paste-buffer -p -t "$E2E_SESSION"
-    sleep 0.15
-}
-
 # game_writes FILE OFFSET HEX...: the game's in-place update of some bytes.
 game_writes() {
     local file=$1 offset=$2 bytes="" hex
@@ -36,7 +30,7 @@ e2e_wait_for "    1  " || exit 1
 e2e_keys Enter
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-paste_text "Edited by the SYSOP"
+e2e_paste "Edited by the SYSOP"
 e2e_keys Enter
 game_writes "$dir/QUESTION.DAT" $((483 + 459)) 2c 01 90 01  # 300 right, 400 wrong
 e2e_keys End
@@ -52,7 +46,7 @@ e2e_expect_bytes "$dir/QUESTION.DAT" $((483 + 459)) "2c 01 90 01"
 e2e_keys Enter
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-paste_text "Not kept"
+e2e_paste "Not kept"
 e2e_keys Enter
 game_writes "$dir/QUESTION.DAT" $((483 + 459)) 2d 01 91 01
 cp "$dir/QUESTION.DAT" "$dir/game-left.dat"
@@ -69,7 +63,7 @@ e2e_wait_for "[ Select Player ]" || exit 1
 e2e_keys Enter
 e2e_wait_for "[ Edit player ]" || exit 1
 e2e_keys Enter
-paste_text "Ann"
+e2e_paste "Ann"
 e2e_keys Enter
 game_writes "$dir/PLAYERS.DAT" $((65 + 43)) 40 42 0f 00 07 00 00 00  # 1000000 right, 7 wrong
 e2e_keys End
@@ -83,7 +77,7 @@ e2e_expect_bytes "$dir/PLAYERS.DAT" $((65 + 43)) "40 42 0f 00 07 00 00 00"
 e2e_keys Enter
 e2e_wait_for "[ Edit player ]" || exit 1
 e2e_keys Enter
-paste_text "Not kept"
+e2e_paste "Not kept"
 e2e_keys Enter
 game_writes "$dir/PLAYERS.DAT" $((65 + 43)) 41 42 0f 00 08 00 00 00
 cp "$dir/PLAYERS.DAT" "$dir/game-left.dat"

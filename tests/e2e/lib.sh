@@ -50,9 +50,114 @@ e2e_tempdir() {
     printf -v "$1" '%s' "$made"
 }
 
+# Keys are typed only at a sparked that waits for one, and each send is over
+# once sparked has taken it and waits again: keys that arrive while it is busy
+# (drawing a box during its beep, or still working on the key before) are
+# dropped by its key reader, however much later the screen shows the text
+# that a test waits for.
+
+# e2e_find_sparked: sets E2E_PID to the running sparked of this session, or
+# to "" when there is none (not started yet, or ended).
+E2E_PID=""
+E2E_PID_SESSION=""
+e2e_find_sparked() {
+    local comm=""
+    if [ "$E2E_PID_SESSION" = "$E2E_SESSION" ] && [ -n "$E2E_PID" ] &&
+        { read -r comm < "/proc/$E2E_PID/comm"; } 2>/dev/null && [ "$comm" = sparked ]; then
+        return
+    fi
+    E2E_PID_SESSION=$E2E_SESSION
+    E2E_PID=$(e2e_sparked_pid) || E2E_PID=""
+    if [ -n "$E2E_PID" ] && ! { { read -r comm < "/proc/$E2E_PID/comm"; } 2>/dev/null && [ "$comm" = sparked ]; }; then
+        E2E_PID=""
+    fi
+}
+
+# e2e_sparked_waiting: E2E_PID is blocked in sparked's wait for a key, its
+# poll of the terminal and its wake pipe (poll or ppoll, on two descriptors),
+# for longer than the escape delay: a shorter wait may be sparked still telling
+# a lone Esc from a sequence. (The wait during a beep polls no descriptor.)
+# Status 2 when the kernel does not show the call.
+e2e_sparked_waiting() {
+    local call fds count limit rest
+    { read -r call fds count limit rest < "/proc/$E2E_PID/syscall"; } 2>/dev/null || return 2
+    [ "$fds" != 0x0 ] && [ "$count" = 0x2 ] || return 1
+    case "$call" in
+    7) [ $((limit)) -gt 25 ] ;;  # poll (x86-64), its limit in milliseconds
+    271 | 73) return 0 ;;        # ppoll (x86-64, arm64), its limit out of sight
+    *) return 1 ;;
+    esac
+}
+
+# e2e_count_sleeps: sets E2E_SLEEPS to how often E2E_PID has blocked so far
+# ("gone" once it has ended).
+E2E_SLEEPS=""
+e2e_count_sleeps() {
+    local key value
+    E2E_SLEEPS=gone
+    while read -r key value; do
+        if [ "$key" = voluntary_ctxt_switches: ]; then
+            E2E_SLEEPS=$value
+            return
+        fi
+    done 2>/dev/null < "/proc/$E2E_PID/status"
+}
+
+# e2e_wait_ready [SECONDS]: until sparked waits for a key (at once when it
+# does not run). Status 1, with a note, when it is still busy at the limit.
+e2e_wait_ready() {
+    local limit=${1:-10} waited=0 state
+    e2e_find_sparked
+    while [ -n "$E2E_PID" ]; do
+        e2e_sparked_waiting
+        state=$?
+        if [ "$state" = 0 ]; then
+            return 0
+        elif [ "$state" = 2 ] && [ -d "/proc/$E2E_PID" ]; then
+            # Without the kernel's view of its calls, a pause is all there is.
+            sleep 0.15
+            return 0
+        fi
+        sleep 0.02
+        waited=$((waited + 1))
+        if [ "$waited" -ge $((limit * 50)) ]; then
+            echo "note: sparked was still busy after ${limit} s" >&2
+            return 1
+        fi
+        e2e_find_sparked
+    done
+}
+
+# e2e_send COMMAND...: runs the tmux command that types into the pane once
+# sparked waits for a key, then waits until sparked has taken it: it blocked
+# again since and waits for a key again, or has ended.
+e2e_send() {
+    local before waited=0
+    e2e_wait_ready || true
+    [ -n "$E2E_PID" ] && e2e_count_sleeps
+    before=$E2E_SLEEPS
+    "$@"
+    [ -n "$E2E_PID" ] || return 0
+    while [ "$waited" -lt 500 ]; do
+        e2e_count_sleeps
+        if [ "$E2E_SLEEPS" != "$before" ]; then
+            e2e_wait_ready || true
+            return 0
+        fi
+        sleep 0.02
+        waited=$((waited + 1))
+    done
+}
+
 # e2e_keys KEY...: tmux key names (Escape, Enter, Down, F1, ...) or literal text with -l.
-e2e_keys() { e2e_tmux send-keys -t "$E2E_SESSION" "$@"; sleep 0.15; }
-e2e_text() { e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; sleep 0.15; }
+e2e_keys() { e2e_send e2e_tmux send-keys -t "$E2E_SESSION" "$@"; }
+# e2e_text TEXT: typed in one burst, as a remote link delivers a line.
+e2e_text() { e2e_send e2e_tmux send-keys -t "$E2E_SESSION" -l "$1"; }
+# e2e_paste TEXT: as a bracketed paste.
+e2e_paste() {
+    e2e_tmux set-buffer -- "$1"
+    e2e_send e2e_tmux paste-buffer -p -t "$E2E_SESSION"
+}
 
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_SESSION"; }
 # e2e_row N: screen row N (1-based).
@@ -70,6 +175,18 @@ e2e_wait_for() {
         if [ "$waited" -ge $((limit * 10)) ]; then
             e2e_fail "screen never showed '$text' in ${limit} s; it shows:"
         fi
+    done
+}
+
+# e2e_wait_until SECONDS COMMAND...: until COMMAND succeeds; status 1 when it
+# still fails at the limit.
+e2e_wait_until() {
+    local limit=$1 waited=0
+    shift
+    until "$@"; do
+        sleep 0.1
+        waited=$((waited + 1))
+        [ "$waited" -lt $((limit * 10)) ] || return 1
     done
 }
 

@@ -6,12 +6,6 @@ e2e_tempdir dir
 
 # Text goes in as a bracketed paste: keys sent all at once would arrive as
 # type-ahead, which the key reader discards.
-paste_text() {
-    e2e_tmux set-buffer -- "$1"
-    e2e_tmux paste-buffer -p -t "$E2E_SESSION"
-    sleep 0.15
-}
-
 e2e_start "$dir"
 e2e_wait_for "P Player(s)" || e2e_fail "no main menu"
 
@@ -21,13 +15,13 @@ e2e_expect_cells 4 5 "    1  "
 e2e_keys Enter
 e2e_wait_for "[ Edit player ]" || e2e_fail "no player form"
 e2e_keys Enter
-paste_text "Quentin Marsh"
+e2e_paste "Quentin Marsh"
 e2e_keys Enter
 e2e_keys Enter
-paste_text "04012025"
+e2e_paste "04012025"
 e2e_keys Enter
 e2e_keys Enter
-paste_text "77"
+e2e_paste "77"
 e2e_keys Enter
 e2e_keys End
 e2e_keys Up
@@ -43,7 +37,7 @@ e2e_keys c
 e2e_wait_for "[ Edit Configuration ]" || e2e_fail "no configuration form"
 e2e_expect_cells 5 12 "BBS Name              : NorVale University BBS"
 e2e_keys Enter
-paste_text "Lantern Hill BBS"
+e2e_paste "Lantern Hill BBS"
 e2e_keys Enter
 e2e_expect_cells 5 36 "Lantern Hill BBS"
 e2e_keys Escape

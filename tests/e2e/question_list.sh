@@ -5,14 +5,7 @@
 source "$E2E_LIB"
 e2e_tempdir dir
 
-# Text goes in as a bracketed paste: keys sent all at once would arrive as
-# type-ahead, which the key reader discards.
-paste_text() {
-    e2e_tmux set-buffer -- "$1"
-    e2e_tmux paste-buffer -p -t "$E2E_SESSION"
-    sleep 0.15
-}
-
+# Text goes in as bracketed pastes.
 e2e_start "$dir"
 e2e_wait_for "Q Question(s)" || exit 1
 e2e_keys q
@@ -25,13 +18,13 @@ e2e_wait_for "    1 /     0" || exit 1
 e2e_keys i
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-paste_text "First question"
+e2e_paste "First question"
 e2e_keys Enter
 e2e_text "1"
-paste_text "Red"
+e2e_paste "Red"
 e2e_keys Enter
 e2e_text "2"
-paste_text "Blue"
+e2e_paste "Blue"
 e2e_keys Enter
 e2e_text "?"
 e2e_text "2"
@@ -45,7 +38,7 @@ e2e_wait_for "    1  First question" || exit 1
 e2e_keys i
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-paste_text "Second question"
+e2e_paste "Second question"
 e2e_keys Enter
 e2e_keys End
 e2e_keys Up

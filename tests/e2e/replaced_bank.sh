@@ -5,12 +5,6 @@
 source "$E2E_LIB"
 e2e_tempdir dir
 
-paste_text() {
-    e2e_tmux set-buffer -- "$1"
-    e2e_tmux paste-buffer -p -t "$E2E_SESSION"
-    sleep 0.15
-}
-
 e2e_start "$dir"
 e2e_wait_for "Q Question(s)" || exit 1
 e2e_keys q
@@ -20,7 +14,7 @@ e2e_wait_for "[ Select Question ]" || exit 1
 e2e_keys Enter
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-paste_text "Before the backup"
+e2e_paste "Before the backup"
 e2e_keys Enter
 e2e_keys End
 e2e_keys Up
@@ -35,7 +29,7 @@ cp "$dir/QUESTION.DAT" "$dir/expected.dat"
 e2e_keys Enter
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-paste_text "Lost edit"
+e2e_paste "Lost edit"
 e2e_keys Enter
 e2e_keys End
 e2e_keys Up

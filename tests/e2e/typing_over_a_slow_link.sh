@@ -20,7 +20,6 @@ e2e_wait_for "[ Select Question ]" || exit 1
 # One tmux command, so that the 50 ms are kept by the server, not by the
 # start-up of two clients.
 e2e_tmux send-keys -t "$E2E_SESSION" d \; run-shell "sleep 0.05" \; send-keys -t "$E2E_SESSION" y
-sleep 0.5
 e2e_wait_for "Are you sure?" || exit 1
 e2e_wait_for "You are about to PERMENANTLY erase" || exit 1
 e2e_keys n
@@ -32,7 +31,6 @@ e2e_screen | grep -qF "PERMENANTLY" && e2e_fail "the box is still there after No
 # The same with Esc, a key that needs its escape delay to be told from a
 # sequence: it is dropped as well, and the box waits.
 e2e_tmux send-keys -t "$E2E_SESSION" d \; run-shell "sleep 0.05" \; send-keys -t "$E2E_SESSION" Escape
-sleep 0.5
 e2e_wait_for "You are about to PERMENANTLY erase" || exit 1
 e2e_keys n
 e2e_wait_for "[ Select Question ]" || exit 1
@@ -43,7 +41,7 @@ e2e_screen | grep -qF "PERMENANTLY" && e2e_fail "the box is still there after No
 e2e_keys Enter
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-e2e_tmux send-keys -t "$E2E_SESSION" -l "Which metal has the symbol Au?"
+e2e_text "Which metal has the symbol Au?"
 e2e_keys Enter
 e2e_wait_for "Which metal has the symbol Au?" || exit 1
 e2e_keys End

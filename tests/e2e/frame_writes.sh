@@ -20,23 +20,19 @@ e2e_wait_for "[ Select Question ]" || exit 1
 e2e_keys End
 e2e_wait_for "   16 /" || exit 1
 
-# writes_of KEY TEXT: the writes from KEY until the screen shows TEXT. The
-# status line changes once a minute; a key whose time crossed a minute is
-# measured again.
+# writes_of KEY TEXT: the writes from KEY until sparked, showing TEXT, waits
+# for the next key. The status line's clock changes once a minute, in a write
+# of its own, so a measurement starts early in a minute and must end in it.
 writes_of() {
     local key=$1 text=$2 before minute
-    for _ in 1 2; do
-        minute=$(date +%H%M)
-        before=$(writes)
-        e2e_keys "$key"
-        e2e_wait_for "$text" || exit 1
-        sleep 0.2
-        if [ "$(date +%H%M)" = "$minute" ]; then
-            echo $(($(writes) - before))
-            return
-        fi
-    done
-    e2e_fail "the clock kept changing the screen"
+    until [ "$(date +%S)" -lt 50 ]; do sleep 0.2; done
+    minute=$(date +%H%M)
+    before=$(writes)
+    e2e_keys "$key"
+    e2e_wait_for "$text" || exit 1
+    e2e_wait_ready || e2e_fail "sparked stayed busy after $key"
+    [ "$(date +%H%M)" = "$minute" ] || e2e_fail "$key took so long that the clock changed the screen"
+    echo $(($(writes) - before))
 }
 
 down=$(writes_of Down "   17 /")

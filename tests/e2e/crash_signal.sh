@@ -13,7 +13,7 @@ crash_by_signal() {
     e2e_wait_for "E Exit" || exit 1
     pid=$(e2e_sparked_pid) || e2e_fail "SIG$signal: no sparked process"
     kill -"$signal" "$pid"
-    code=$(e2e_wait_exit 3) || e2e_fail "SIG$signal: sparked did not end"
+    code=$(e2e_wait_exit) || e2e_fail "SIG$signal: sparked did not end"
     [ "$code" = "$expected" ] || e2e_fail "SIG$signal: exit status $code, not $expected"
     e2e_expect_terminal_restored
     [ "$(stat -c %s "$dir/QUESTION.DAT")" = 483 ] || e2e_fail "SIG$signal: QUESTION.DAT is not 483 bytes"

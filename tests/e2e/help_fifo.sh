@@ -16,7 +16,7 @@ help_from_fifo() {
     e2e_wait_for "[ Help on: ]" || exit 1
     [ "$entry" = "Input Prompts" ] && e2e_keys Down
     e2e_keys Enter
-    e2e_wait_for "Sorry, help file was not found in current directory!" 2 || e2e_fail "$entry: no message"
+    e2e_wait_for "Sorry, help file was not found in current directory!" || e2e_fail "$entry: no message"
     e2e_screen | grep -qF "No help is available without the file " || e2e_fail "$entry: the file is not named"
     for _ in $(seq 50); do
         e2e_screen | grep -qF "Help System" || break
@@ -24,7 +24,7 @@ help_from_fifo() {
     done
     e2e_screen | grep -qF "Help System" && e2e_fail "$entry: the help window stayed open"
     e2e_keys Escape
-    code=$(e2e_wait_exit 5) || e2e_fail "$entry: sparked did not end"
+    code=$(e2e_wait_exit) || e2e_fail "$entry: sparked did not end"
     [ "$code" = 0 ] || e2e_fail "$entry: exit code $code"
     e2e_expect_terminal_restored
     [ -p "$dir/.hlp" ] && [ -p "$dir/0.hlp" ] || e2e_fail "$entry: a FIFO was replaced"

@@ -40,7 +40,7 @@ e2e_wait_for "    1 /     1" || exit 1
 e2e_keys Escape
 e2e_keys Escape
 e2e_keys Escape
-code=$(e2e_wait_exit 5) || exit 1
+code=$(e2e_wait_exit) || exit 1
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 e2e_expect_terminal_restored
 e2e_screen | grep -qF "Customized Programming to fit YOUR Needs." || e2e_fail "no closing screen"

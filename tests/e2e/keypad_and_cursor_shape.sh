@@ -18,6 +18,8 @@ open_list() {
     e2e_wait_for "[ Select Question ]" || exit 1
 }
 
+cursor_flag_is() { [ "$(e2e_pane_value '#{cursor_flag}')" = "$1" ]; }
+
 leave() {
     local key
     for key in "$@"; do e2e_keys "$key"; done
@@ -52,27 +54,23 @@ open_list
 e2e_keys Enter
 e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
-sleep 0.3
+e2e_wait_until 5 cursor_flag_is 1 || e2e_fail "the field hides its cursor"
 : > "$output"
 # Ins: insert mode, the blinking block (DECSCUSR 1) on a cursor that is shown.
 e2e_keys IC
-sleep 0.3
-grep -qF $'\e[1 q' "$output" || e2e_fail "no block cursor after Ins: $(od -c "$output" | head)"
-[ "$(e2e_pane_value '#{cursor_flag}')" = 1 ] || e2e_fail "the insert cursor is hidden"
+e2e_wait_until 5 grep -qF $'\e[1 q' "$output" || e2e_fail "no block cursor after Ins: $(od -c "$output" | head)"
+cursor_flag_is 1 || e2e_fail "the insert cursor is hidden"
 : > "$output"
 # Ins again: overtype, the blinking underline (DECSCUSR 3).
 e2e_keys IC
-sleep 0.3
-grep -qF $'\e[3 q' "$output" || e2e_fail "no underline cursor after the second Ins"
-[ "$(e2e_pane_value '#{cursor_flag}')" = 1 ] || e2e_fail "the overtype cursor is hidden"
+e2e_wait_until 5 grep -qF $'\e[3 q' "$output" || e2e_fail "no underline cursor after the second Ins"
+cursor_flag_is 1 || e2e_fail "the overtype cursor is hidden"
 # A field that opens in insert mode, from the form's hidden cursor, shows it.
 e2e_keys IC
 e2e_keys Enter
-sleep 0.3
-[ "$(e2e_pane_value '#{cursor_flag}')" = 0 ] || e2e_fail "the form's menu shows a cursor"
+e2e_wait_until 5 cursor_flag_is 0 || e2e_fail "the form's menu shows a cursor"
 e2e_keys q
-sleep 0.3
-[ "$(e2e_pane_value '#{cursor_flag}')" = 1 ] || e2e_fail "a field opened in insert mode hides its cursor"
+e2e_wait_until 5 cursor_flag_is 1 || e2e_fail "a field opened in insert mode hides its cursor"
 : > "$output"
 leave Escape Escape Escape Escape Escape
 grep -qF $'\e[2 q' "$output" || e2e_fail "the cursor's shape was not given back at the end"

@@ -12,7 +12,7 @@ lose_terminal() {
     e2e_wait_for "E Exit" || exit 1
     pid=$(e2e_sparked_pid) || e2e_fail "$how: no sparked process"
     e2e_tmux kill-window -t "$E2E_SESSION"
-    e2e_wait_process_end "$pid" 3 || exit 1
+    e2e_wait_process_end "$pid" || exit 1
     [ "$(stat -c %s "$dir/QUESTION.DAT")" = 483 ] || { echo "FAIL: $how: QUESTION.DAT is not 483 bytes" >&2; exit 1; }
     [ "$(stat -c %s "$dir/PLAYERS.DAT")" = 65 ] || { echo "FAIL: $how: PLAYERS.DAT is not 65 bytes" >&2; exit 1; }
 }

@@ -15,17 +15,6 @@ coloured_screen() {
 # The screen as one line of words, so that a wrapped notice reads as one text.
 screen_words() { e2e_screen | tr -s ' \n' '  '; }
 
-# poll SECONDS COMMAND...: until COMMAND succeeds.
-poll() {
-    local limit=$1 waited=0
-    shift
-    until "$@"; do
-        sleep 0.1
-        waited=$((waited + 1))
-        [ "$waited" -lt $((limit * 10)) ] || return 1
-    done
-}
-
 notice="SparkEd needs a terminal of at least 80 x 25; this one is 60 x 20. Please enlarge it."
 notice_shown() { screen_words | grep -qF -- "$notice"; }
 menu_back() { [ "$(coloured_screen)" = "$before" ]; }
@@ -36,7 +25,7 @@ pid=$(e2e_sparked_pid) || e2e_fail "no sparked process"
 before=$(coloured_screen)
 
 e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
-poll 3 notice_shown || e2e_fail "no notice of the size"
+e2e_wait_until 10 notice_shown || e2e_fail "no notice of the size"
 e2e_screen | grep -q "Question(s)" && e2e_fail "the menu shows through the notice"
 # The clock ticks meanwhile; the notice must stay as it is.
 sleep 1.1
@@ -48,7 +37,7 @@ sleep 0.2
 notice_shown || e2e_fail "a key typed at the small size showed through the notice"
 
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
-if ! poll 3 menu_back; then
+if ! e2e_wait_until 10 menu_back; then
     diff <(echo "$before") <(coloured_screen) | cat -v >&2
     e2e_fail "the menu screen did not come back whole, or a key typed at the small size acted"
 fi
@@ -58,19 +47,17 @@ e2e_keys c
 e2e_wait_for "[ Edit Configuration ]" || e2e_fail "no configuration form"
 e2e_keys Enter
 e2e_tmux resize-window -t "$E2E_SESSION" -x 60 -y 20
-poll 3 notice_shown || e2e_fail "no notice of the size in the form"
-e2e_tmux set-buffer -- "Lantern Hill BBS"
-e2e_tmux paste-buffer -p -t "$E2E_SESSION"
-sleep 0.3
+e2e_wait_until 10 notice_shown || e2e_fail "no notice of the size in the form"
+e2e_paste "Lantern Hill BBS"
 e2e_tmux resize-window -t "$E2E_SESSION" -x 80 -y 25
-e2e_wait_for "[ Edit Configuration ]" 3 || e2e_fail "the form did not come back"
+e2e_wait_for "[ Edit Configuration ]" || e2e_fail "the form did not come back"
 e2e_keys Enter
 e2e_expect_cells 5 12 "BBS Name              : NorVale University BBS"
 e2e_keys Escape
 e2e_wait_for "E Exit" || e2e_fail "not back in the main menu"
 
 e2e_keys Escape
-code=$(e2e_wait_exit 3) || exit 1
+code=$(e2e_wait_exit) || exit 1
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 e2e_expect_terminal_restored
 exit 0

@@ -32,7 +32,7 @@ e2e_wait_for "QUESTION.DAT is in use by another SparkEd." || exit 1
 e2e_wait_for "Press ENTER to Continue" || exit 1
 e2e_expect_cells 12 28 "SparkEd cannot continue."
 e2e_keys Enter
-code=$(e2e_wait_exit 5) || e2e_fail "the second sparked did not end"
+code=$(e2e_wait_exit) || e2e_fail "the second sparked did not end"
 [ "$code" = 0 ] || e2e_fail "the second sparked ended with $code"
 e2e_expect_terminal_restored
 e2e_screen | grep -qF "Customized Programming" && e2e_fail "the refused start-up wrote the closing lines"
@@ -43,9 +43,9 @@ e2e_screen | grep -qF "Customized Programming" && e2e_fail "the refused start-up
 use_first
 e2e_screen | grep -qF "Q Question(s)" || e2e_fail "the first sparked no longer shows its menu"
 e2e_keys Escape
-code=$(e2e_wait_exit 5) || e2e_fail "the first sparked did not end"
+code=$(e2e_wait_exit) || e2e_fail "the first sparked did not end"
 [ "$code" = 0 ] || e2e_fail "the first sparked ended with $code"
-e2e_wait_process_end "$first_pid" 5 || exit 1
+e2e_wait_process_end "$first_pid" || exit 1
 
 # The lock went with the first one: a new instance gets the main menu.
 e2e_tmux kill-session -t "$second_session"
@@ -56,6 +56,6 @@ trap cleanup EXIT
 e2e_wait_for "E Exit" || exit 1
 e2e_screen | grep -qF "in use by another" && e2e_fail "refused after the first one ended"
 e2e_keys Escape
-code=$(e2e_wait_exit 5) || e2e_fail "the new sparked did not end"
+code=$(e2e_wait_exit) || e2e_fail "the new sparked did not end"
 [ "$code" = 0 ] || e2e_fail "the new sparked ended with $code"
 exit 0

@@ -9,7 +9,7 @@ e2e_wait_for " Add/Delete/Change Questions in Question File" || e2e_fail "no mai
 e2e_tmux send-keys -t "$E2E_SESSION" -H 1b 5b 32 30 30 7e
 sleep 1.5
 e2e_keys Down
-e2e_wait_for " Add/Delete/Change Player attributes in Player FIle" 3 || e2e_fail "Down after the cut-off paste did nothing"
+e2e_wait_for " Add/Delete/Change Player attributes in Player FIle" || e2e_fail "Down after the cut-off paste did nothing"
 e2e_keys Escape
 code=$(e2e_wait_exit) || exit 1
 [ "$code" = 0 ] || e2e_fail "exit code $code"

@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
-#include <filesystem>
-#include <span>
 #include <string_view>
 #include <utility>
 
@@ -104,8 +102,10 @@ int TextReader::Open(const std::string& name) {
     // /dev/zero) would wait for ever or never end, so it is refused like a
     // directory, as DOS refuses a name that is no file.
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = S_ISREG(status.st_mode) ? DosErrorFromErrno(errno) : DosAccessDenied;
+    const int error = ::fstat(descriptor, &status) != 0 ? DosErrorFromErrno(errno)
+                      : !S_ISREG(status.st_mode)      ? DosAccessDenied
+                                                      : DosOk;
+    if (error != DosOk) {
         ::close(descriptor);
         return error;
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -43,6 +44,14 @@ bool ChangeDirectory(const std::string& directory) {
     return false;
 }
 
+// A write to a reader that has gone, or past the file size limit, fails as
+// that write's own error and is reported, as in the editor, instead of
+// ending the command without a word halfway through its work.
+void IgnoreSignalsOfFailedWrites() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,6 +67,7 @@ int main(int argc, char* argv[]) {
             return commands::ExitDone;
         }
         if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
+        IgnoreSignalsOfFailedWrites();
         // A progress line between the lines of an export shown on the same
         // terminal would only garble them.
         const bool exportShown = line.command == commands::Command::Export && line.file == "-" &&

@@ -94,7 +94,9 @@ chmod 644 "$dir/QUESTION.DAT"
 
 # A full disk (a file size limit of 40 KiB) part way through an append: the
 # bank is cut after the last question stored, as the import screen leaves it.
-message=$(bash -c 'trap "" XFSZ; ulimit -f 40; exec "$0" "$@"' "$SPARKED" -C "$dir" import --append "$work/stdout.txt" 2>&1)
+# The limit's signal is left as the shell gives it: sparked itself must
+# turn it into the write's error.
+message=$(bash -c 'ulimit -f 40; exec "$0" "$@"' "$SPARKED" -C "$dir" import --append "$work/stdout.txt" 2>&1)
 code=$?
 [ "$code" = 1 ] || e2e_fail "a full disk: exit code $code"
 expected="sparked: import: QUESTION.DAT: write failed or disk full (DOS error 101); the import stopped after 26 questions and the bank now holds 83 questions"
@@ -104,6 +106,36 @@ cmp -s -n $((58 * 483)) "$dir/QUESTION.DAT" "$bank_before" || e2e_fail "a full d
 "$SPARKED" -C "$dir" export - > "$work/after.txt" || e2e_fail "a full disk: the bank cannot be exported afterwards"
 cmp -s <(tail -n +$((57 * 10 + 1)) "$work/after.txt") <(head -n $((26 * 10)) "$work/stdout.txt") ||
     e2e_fail "a full disk: the stored questions are not the file's first 26"
+
+# The same limit during an export over an old file: the old file stays and
+# no temporary file is left.
+echo "the old text" > "$dir/old.txt"
+listing=$(ls -A "$dir")
+message=$(bash -c 'ulimit -f 4; exec "$0" "$@"' "$SPARKED" -C "$dir" export old.txt 2>&1)
+code=$?
+[ "$code" = 1 ] || e2e_fail "an export past the size limit: exit code $code"
+[ "$message" = "sparked: export: old.txt: write failed or disk full (DOS error 101); the old file is kept" ] ||
+    e2e_fail "an export past the size limit: '$message'"
+[ "$(cat "$dir/old.txt")" = "the old text" ] || e2e_fail "an export past the size limit changed the old file"
+[ "$(ls -A "$dir" | grep -v '^old.txt~$')" = "$listing" ] ||
+    e2e_fail "an export past the size limit left files: $(ls -A "$dir")"
+rm -f "$dir/old.txt" "$dir/old.txt~"
+
+# export - into a pipe whose reader has gone: the export says that its
+# output is incomplete instead of vanishing without a word.
+rm -f "$work/reader-gone"
+{
+    until [ -e "$work/reader-gone" ]; do sleep 0.05; done
+    "$SPARKED" -C "$dir" export - 2> "$work/stderr.txt"
+    echo $? > "$work/code"
+} | {
+    exec <&-
+    : > "$work/reader-gone"
+}
+code=$(cat "$work/code")
+[ "$code" = 1 ] || e2e_fail "export - into a closed pipe: exit code $code"
+grep -qx "sparked: export: standard output: .*; the output is incomplete" "$work/stderr.txt" ||
+    e2e_fail "export - into a closed pipe said: '$(cat "$work/stderr.txt")'"
 
 # Wrong command lines: exit 2, the usage on standard error, nothing on standard output.
 for wrong in "frob" "import $work/stdout.txt" "export" "export --encoding latin1 x" "check extra"; do

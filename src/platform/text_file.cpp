@@ -114,9 +114,14 @@ int TextReader::Open(const std::string& name) {
 
 int TextReader::OpenStandardInput() {
     if (const int fault = InjectedFault()) return fault;
+    // The copy is a file of its own; the file redirected to standard input is
+    // the one that must not be a data file (import - < QUESTION.DAT).
+    const FileIdentity given = IdentityOf(STDIN_FILENO);
     int descriptor = -1;
     if (const int error = SpoolStandardInput(descriptor)) return error;
-    return Begin(descriptor);
+    const int begun = Begin(descriptor);
+    if (begun == DosOk) identity_ = given;
+    return begun;
 }
 
 int TextReader::Begin(int descriptor) {

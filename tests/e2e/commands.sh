@@ -92,6 +92,16 @@ code=$?
 cmp -s "$dir/QUESTION.DAT" "$bank_before" || e2e_fail "a denied bank changed"
 chmod 644 "$dir/QUESTION.DAT"
 
+# A data file redirected to standard input is refused as one given by name.
+for data_file in QUESTION.DAT PLAYERS.DAT; do
+    message=$("$SPARKED" -C "$dir" import --append - < "$dir/$data_file" 2>&1)
+    code=$?
+    [ "$code" = 1 ] || e2e_fail "import - < $data_file: exit code $code"
+    [ "$message" = "sparked: import: standard input: access denied (DOS error 5); the bank is unchanged" ] ||
+        e2e_fail "import - < $data_file: '$message'"
+    cmp -s "$dir/QUESTION.DAT" "$bank_before" || e2e_fail "import - < $data_file changed the bank"
+done
+
 # A full disk (a file size limit of 40 KiB) part way through an append: the
 # bank is cut after the last question stored, as the import screen leaves it.
 # The limit's signal is left as the shell gives it: sparked itself must

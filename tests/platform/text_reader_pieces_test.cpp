@@ -1,6 +1,7 @@
 // The reader takes the file a piece at a time; whatever falls on the seam of
 // two pieces (a CR LF, a UTF-8 character, a Ctrl-Z, a long line) reads as it
 // would from the whole text at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -168,6 +169,23 @@ TEST(TextReaderPiecesTest, StandardInputFromAPipeReadsTwice) {
         reader.Rewind();
         if (ReaderLines(reader) != first) return 3;
         return first == WholeTextLines(text) ? 0 : 4;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// A file redirected to standard input is read through the copy, but is
+// still the file the reader stands for: the import refuses a data file
+// given so (import - < QUESTION.DAT) as it refuses one given by name.
+TEST(TextReaderPiecesTest, StandardInputFromAFileIsThatFile) {
+    testing_support::ScratchDirectory dir;
+    dir.Write("QUESTION.DAT", std::string(483, '\0'));
+    const std::string bank = dir / "QUESTION.DAT";
+    const int result = testing_support::RunInChild([&] {
+        const int file = ::open(bank.c_str(), O_RDONLY);
+        if (file < 0 || ::dup2(file, STDIN_FILENO) < 0) return 1;
+        TextReader reader;
+        if (reader.OpenStandardInput() != DosOk) return 2;
+        return reader.Identity() == IdentityOf(bank) ? 0 : 3;
     });
     EXPECT_EQ(result, 0);
 }

@@ -38,7 +38,7 @@ int RefuseUtf16(const platform::TextReader& file);
 std::int32_t FirstImportPosition(ImportMode mode);
 
 // The text file read is one of the data files (open, or in the working
-// directory), by whatever name or link it was opened.
+// directory), or the bank's backup, by whatever name or link it was opened.
 bool ReadsADataFile(const platform::TextReader& file);
 
 // Reads every block of the open file into QuestionBank through

@@ -222,12 +222,15 @@ TEST_F(ImportScreenTest, FileThatCannotBeOpenedClearsTheScreenShowsTheBoxAndLeav
 }
 
 // Read as a text file, the bank would be cut before it is read (Overwrite)
-// or garbage added from it (Append): it is refused by whatever name.
-TEST_F(ImportScreenTest, TheBankOrThePlayerFileIsNeverReadAsTheTextFile) {
+// or garbage added from it (Append): it is refused by whatever name. So is
+// the bank's backup, which Overwrite would replace before reading it.
+TEST_F(ImportScreenTest, TheBankThePlayerFileOrTheBackupIsNeverReadAsTheTextFile) {
     testing_support::PutFile("PLAYERS.DAT", std::string(65 * 3, 'p'));
+    const std::string olderBank(483 * 2, 'b');
+    testing_support::PutFile("QUESTION.DAT~", olderBank);
     for (const char* mode : {"o", "a"}) {
         for (const char* name : {"QUESTION.DAT", "./QUESTION.DAT", "question.dat", "bank-link", "second-name",
-                                 "PLAYERS.DAT"}) {
+                                 "PLAYERS.DAT", "QUESTION.DAT~", "question.dat~"}) {
             SCOPED_TRACE(std::string(mode) + " " + name);
             OpenBank(Samples(3));
             std::filesystem::remove("bank-link");
@@ -250,6 +253,7 @@ TEST_F(ImportScreenTest, TheBankOrThePlayerFileIsNeverReadAsTheTextFile) {
         }
     }
     EXPECT_EQ(testing_support::FileBytes("PLAYERS.DAT"), std::string(65 * 3, 'p'));
+    EXPECT_EQ(testing_support::FileBytes("QUESTION.DAT~"), olderBank);
 }
 
 TEST_F(ImportScreenTest, FileInUtf16IsRefusedWithTheOpenBoxNamingItAndLeavesTheBank) {

@@ -54,7 +54,8 @@ e2e_tempdir() {
 # once sparked has taken it and waits again: keys that arrive while it is busy
 # (drawing a box during its beep, or still working on the key before) are
 # dropped by its key reader, however much later the screen shows the text
-# that a test waits for.
+# that a test waits for. A test of keys typed at a busy sparked sends them
+# with e2e_tmux send-keys itself.
 
 # e2e_find_sparked: sets E2E_PID to the running sparked of this session, or
 # to "" when there is none (not started yet, or ended).

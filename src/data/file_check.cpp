@@ -8,6 +8,8 @@
 #include "data/data_files.h"
 #include "data/player_record.h"
 #include "data/question_record.h"
+#include "data/question_shuffle.h"
+#include "data/record_removal.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -104,6 +106,17 @@ bool IsBlankQuestion(const QuestionRecord& question) {
            question.Answers[3].LengthByte() == 0;
 }
 
+// A journal beside the file: a shuffle or a delete was cut short (or is
+// under way in an editor), and until it is finished a record may stand in
+// the file twice and another be missing.
+void CheckJournal(const std::string& name, const std::string& journal, const std::string& work,
+                  const char* record, std::vector<std::string>& findings) {
+    platform::DosFile file;
+    if (file.OpenReadOnlyWithoutLinks(journal) == platform::DosFileNotFound) return;
+    findings.push_back(name + ": " + work + " was cut short, or is under way (" + journal + " is there); until " +
+                       "SparkEd is started to finish it, " + record + " may stand in it twice");
+}
+
 std::int32_t CountOf(std::int64_t records) {
     const std::int64_t count = std::clamp<std::int64_t>(records - 1, 0, std::numeric_limits<std::int32_t>::max());
     return static_cast<std::int32_t>(count);
@@ -119,6 +132,8 @@ std::int32_t QuestionsInFile(const std::string& name) {
 
 std::vector<std::string> CheckQuestionBank(const std::string& name) {
     std::vector<std::string> findings;
+    CheckJournal(name, std::string(ShuffleJournalName), "a shuffle", "a question", findings);
+    CheckJournal(name, RemovalJournalName(name), "a delete", "a question", findings);
     RecordReader file(name, QuestionRecordSize, findings);
     if (file.Records() - 1 > MostQuestions) {
         findings.push_back(name + ": holds " + std::to_string(file.Records() - 1) + " questions, more than the " +
@@ -143,6 +158,7 @@ std::vector<std::string> CheckQuestionBank(const std::string& name) {
 
 std::vector<std::string> CheckPlayerFile(const std::string& name, std::int32_t questionCount) {
     std::vector<std::string> findings;
+    CheckJournal(name, RemovalJournalName(name), "a delete", "a player", findings);
     RecordReader file(name, PlayerRecordSize, findings);
     PlayerBytes bytes{};
     for (std::int64_t n = 0; n < file.Records(); ++n) {

@@ -9,15 +9,17 @@
 
 namespace data {
 
-// A partial last record, a missing or non-blank placeholder record 0, a
-// length byte past its field's room, a right answer outside 1..4, a
-// question number that differs from its position, a text holding a code
-// below 32, more questions than the game can count.
+// A shuffle or delete cut short (its journal beside the bank), a partial
+// last record, a missing or non-blank placeholder record 0, a length byte
+// past its field's room, a right answer outside 1..4, a question number
+// that differs from its position, a text holding a code below 32, more
+// questions than the game can count.
 std::vector<std::string> CheckQuestionBank(const std::string& name);
 
-// A partial last record, a missing or non-blank placeholder record 0, a
-// length byte past its field's room, a player number that differs from its
-// position, a last question past the bank's questionCount questions.
+// A delete cut short (its journal beside the file), a partial last record,
+// a missing or non-blank placeholder record 0, a length byte past its
+// field's room, a player number that differs from its position, a last
+// question past the bank's questionCount questions.
 std::vector<std::string> CheckPlayerFile(const std::string& name, std::int32_t questionCount);
 
 // The number of whole question records after record 0 of the named file,

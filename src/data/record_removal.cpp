@@ -121,10 +121,12 @@ std::int32_t PositionToGoOnFrom(RecordFile& file, const Removal& removal) {
 
 }  // namespace
 
-std::string RemovalJournalName(const RecordFile& file) {
-    const std::string directory = platform::DirectoryOf(file.Name());
-    return directory + "." + file.Name().substr(directory.size()) + ".delete";
+std::string RemovalJournalName(const std::string& fileName) {
+    const std::string directory = platform::DirectoryOf(fileName);
+    return directory + "." + fileName.substr(directory.size()) + ".delete";
 }
+
+std::string RemovalJournalName(const RecordFile& file) { return RemovalJournalName(file.Name()); }
 
 std::string SetAsideRemovalJournalName(const RecordFile& file) { return RemovalJournalName(file) + ".set-aside"; }
 

@@ -46,6 +46,7 @@ struct RemovalRecoveryOutcome {
 RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file);
 
 // The journal's name for the file, and what a journal set aside is renamed to.
+std::string RemovalJournalName(const std::string& fileName);
 std::string RemovalJournalName(const RecordFile& file);
 std::string SetAsideRemovalJournalName(const RecordFile& file);
 

@@ -150,4 +150,39 @@ TEST_F(CheckCommandTest, EachPlantedFaultIsFoundAndNoFileChanges) {
     }
 }
 
+// A journal left beside a file says that a shuffle or a delete was cut
+// short: until the editor finishes it a record may stand in the file twice.
+TEST_F(CheckCommandTest, AJournalOfWorkCutShortIsFoundAndLeftAlone) {
+    const struct {
+        const char* journal;
+        const char* finding;
+    } cases[] = {
+        {".QUESTION.DAT.shuffle",
+         "QUESTION.DAT: a shuffle was cut short, or is under way (.QUESTION.DAT.shuffle is there); until SparkEd is "
+         "started to finish it, a question may stand in it twice"},
+        {".QUESTION.DAT.delete",
+         "QUESTION.DAT: a delete was cut short, or is under way (.QUESTION.DAT.delete is there); until SparkEd is "
+         "started to finish it, a question may stand in it twice"},
+        {".PLAYERS.DAT.delete",
+         "PLAYERS.DAT: a delete was cut short, or is under way (.PLAYERS.DAT.delete is there); until SparkEd is "
+         "started to finish it, a player may stand in it twice"},
+    };
+    PutFile("QUESTION.DAT", SoundBank());
+    PutFile("PLAYERS.DAT", SoundPlayers());
+    PutFile("SPARKIT.CFG", SoundConfig);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.journal);
+        const std::string journal(300, 'j');
+        PutFile(c.journal, journal);
+        EXPECT_EQ(Check(), 1);
+        EXPECT_EQ(out.str(), std::string(c.finding) + "\n");
+        EXPECT_EQ(FileBytes(c.journal), journal);
+        std::filesystem::remove(c.journal);
+    }
+    // One set aside has been dealt with at a start, with a box that said so.
+    PutFile(".QUESTION.DAT.shuffle.set-aside", "j");
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(out.str(), "");
+}
+
 }  // namespace

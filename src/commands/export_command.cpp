@@ -1,10 +1,12 @@
 #include "commands/export_command.h"
 
 #include <string>
+#include <vector>
 
 #include "commands/messages.h"
 #include "commands/progress_meter.h"
 #include "data/data_files.h"
+#include "data/file_check.h"
 #include "data/question_export.h"
 #include "platform/dos_error.h"
 #include "platform/standard_output.h"
@@ -53,6 +55,13 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
 }  // namespace
 
 int RunExport(const CommandLine& line, std::ostream& errors, bool showProgress) {
+    // The editor's export never sees a bank with work cut short in it: its
+    // start finishes that work first. Nor does this one.
+    const std::vector<std::string> cutShort = data::CheckQuestionJournals(BankName);
+    if (!cutShort.empty()) {
+        for (const std::string& finding : cutShort) Tell(errors, "export: " + finding + "; nothing written");
+        return ExitFailed;
+    }
     // Read only: the export changes nothing in the bank, and so can run
     // where the bank may not be written.
     if (const int error = data::QuestionBank.OpenReadOnly(BankName)) {

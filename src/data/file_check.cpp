@@ -130,10 +130,15 @@ std::int32_t QuestionsInFile(const std::string& name) {
     return CountOf(file.Records());
 }
 
-std::vector<std::string> CheckQuestionBank(const std::string& name) {
+std::vector<std::string> CheckQuestionJournals(const std::string& name) {
     std::vector<std::string> findings;
     CheckJournal(name, std::string(ShuffleJournalName), "a shuffle", "a question", findings);
     CheckJournal(name, RemovalJournalName(name), "a delete", "a question", findings);
+    return findings;
+}
+
+std::vector<std::string> CheckQuestionBank(const std::string& name) {
+    std::vector<std::string> findings = CheckQuestionJournals(name);
     RecordReader file(name, QuestionRecordSize, findings);
     if (file.Records() - 1 > MostQuestions) {
         findings.push_back(name + ": holds " + std::to_string(file.Records() - 1) + " questions, more than the " +

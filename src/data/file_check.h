@@ -9,6 +9,11 @@
 
 namespace data {
 
+// A shuffle or a delete of the bank that was cut short, or is under way in
+// an editor: its journal is beside the bank, and a question may stand in
+// the bank twice until the editor finishes it.
+std::vector<std::string> CheckQuestionJournals(const std::string& name);
+
 // A shuffle or delete cut short (its journal beside the bank), a partial
 // last record, a missing or non-blank placeholder record 0, a length byte
 // past its field's room, a right answer outside 1..4, a question number

@@ -173,9 +173,9 @@ TEST_F(CommandTest, ExportFailuresSayWhatFailedAndLeaveEveryFileAsItWas) {
         {"a data file", "players.dat", 0, 0, "sparked: export: players.dat: is a data file, never written over; nothing written\n"},
         {"a missing directory", "nodir/q.txt", 0, 0,
          "sparked: export: nodir/q.txt: path not found (DOS error 3); nothing written\n"},
-        {"a full disk on the old file", "old.txt", 6, platform::DosShortWrite,
+        {"a full disk on the old file", "old.txt", 8, platform::DosShortWrite,
          "sparked: export: old.txt: write failed or disk full (DOS error 101); the old file is kept\n"},
-        {"a failed read of the bank", "new.txt", 4, platform::DosShortRead,
+        {"a failed read of the bank", "new.txt", 6, platform::DosShortRead,
          "sparked: export: new.txt: read failed (DOS error 100); no file written\n"},
     };
     const std::vector<std::string> names = Names();
@@ -308,6 +308,38 @@ TEST_F(CommandTest, ImportFinishesAShuffleCutShortFirst) {
     added.QuestionNumber = 4;
     EXPECT_EQ(FileBytes("QUESTION.DAT"), BankBytes({first, second, third, added}));
     EXPECT_FALSE(std::filesystem::exists(".QUESTION.DAT.shuffle"));
+}
+
+// A bank a kill left in the middle of a swap holds one question twice: its
+// export would carry that on, so it is refused until the editor's start (or
+// an import) has finished the swap.
+TEST_F(CommandTest, ExportRefusesABankWithAShuffleCutShort) {
+    PutFile("QUESTION.DAT", BankBytes({Question("one"), Question("two"), Question("three")}));
+    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
+    {
+        data::QuestionShuffle shuffle;
+        ASSERT_EQ(shuffle.Start(), platform::DosOk);
+        // read a, read b, the journal entry, write a; then write b fails with all after it.
+        platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::FromThenOn);
+        shuffle.Swap(1, 3);
+        platform::FailFileOperation(0, 0);
+    }
+    data::QuestionBank.Close();
+    const std::string bank = FileBytes("QUESTION.DAT");
+    const std::string journal = FileBytes(".QUESTION.DAT.shuffle");
+    const std::vector<std::string> names = Names();
+    for (const std::string file : {"q.txt", "-"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(RunLine(Export(file)), commands::ExitFailed);
+        EXPECT_EQ(errors.str(),
+                  "sparked: export: QUESTION.DAT: a shuffle was cut short, or is under way (.QUESTION.DAT.shuffle "
+                  "is there); until SparkEd is started to finish it, a question may stand in it twice; nothing "
+                  "written\n");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+        EXPECT_EQ(FileBytes(".QUESTION.DAT.shuffle"), journal);
+        EXPECT_EQ(Names(), names);
+    }
 }
 
 TEST_F(CommandTest, ImportIsRefusedWhileAnEditorHoldsTheBank) {

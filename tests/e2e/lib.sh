@@ -307,8 +307,25 @@ e2e_expect_bytes() {
 # e2e_cell_style ROW COLUMN: how the cell is drawn, from the pane's escape
 # sequences: "fg=F bg=B" (SGR colour numbers, "default" when none is set)
 # and the words bold, blink, reverse and acs (the line-drawing set) that apply.
-e2e_cell_style() {
-    e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | LC_ALL=C awk -v want_row="$1" -v want_column="$2" '
+e2e_cell_style() { e2e_styled_cells "$1" "$2"; }
+
+# e2e_visible_screen: the screen as it looks, one line a row, each change of
+# look marked "{fg=F bg=B ...}", the cursor last. A blank that is not reversed
+# and not under the shown cursor puts no ink on the screen, so its foreground
+# is left out ("{blank bg=B}"): two screens that differ only there look the
+# same.
+e2e_visible_screen() {
+    local cursor
+    cursor=$(e2e_pane_value '#{cursor_flag} #{cursor_y} #{cursor_x}')
+    e2e_styled_cells 0 0 "$cursor"
+    echo "cursor $cursor"
+}
+
+# e2e_styled_cells ROW COLUMN [CURSOR]: the style of one cell, or with ROW 0
+# every row as e2e_visible_screen shows it (CURSOR: "SHOWN Y X", 0-based).
+e2e_styled_cells() {
+    e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | LC_ALL=C awk -v want_row="$1" -v want_column="$2" \
+        -v cursor="${3:-0 0 0}" '
         BEGIN {
             esc = sprintf("%c", 27); so = sprintf("%c", 14); si = sprintf("%c", 15)
             for (i = 128; i < 192; i++) continuation = continuation sprintf("%c", i)
@@ -352,7 +369,20 @@ e2e_cell_style() {
                 if (c == si) { acs = 0; i++; continue }
                 if (index(continuation, c) == 0) {
                     column++
-                    if (NR == want_row && column == want_column) {
+                    if (want_row == 0) {
+                        # The character with its UTF-8 continuation bytes.
+                        k = i + 1
+                        while (k <= length(line) && index(continuation, substr(line, k, 1)) > 0) k++
+                        glyph = substr(line, i, k - i)
+                        split(cursor, at, " ")
+                        under_cursor = at[1] == 1 && at[2] + 1 == NR && at[3] + 1 == column
+                        ink = glyph != " " || reverse || under_cursor
+                        look = sprintf("{%s bg=%s%s%s%s%s}", ink ? "fg=" fg : "blank", bg, bold ? " bold" : "", \
+                            blink ? " blink" : "", reverse ? " reverse" : "", acs ? " acs" : "")
+                        if (look != shown_look) printf "%s", look
+                        shown_look = look
+                        printf "%s", glyph
+                    } else if (NR == want_row && column == want_column) {
                         printf "fg=%s bg=%s%s%s%s%s\n", fg, bg, bold ? " bold" : "", blink ? " blink" : "", \
                             reverse ? " reverse" : "", acs ? " acs" : ""
                         found = 1
@@ -361,8 +391,9 @@ e2e_cell_style() {
                 }
                 i++
             }
+            if (want_row == 0) { printf "\n"; shown_look = "" }
         }
-        END { if (!found) print "none" }'
+        END { if (!found && want_row != 0) print "none" }'
 }
 
 # e2e_expect_style ROW COLUMN STYLE: the cell is drawn as e2e_cell_style says STYLE.

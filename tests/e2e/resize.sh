@@ -5,12 +5,11 @@
 source "$E2E_LIB"
 e2e_tempdir dir
 
-# The screen with its colours and the cursor, the clock on row 1 masked: it
-# may tick meanwhile.
-coloured_screen() {
-    e2e_tmux capture-pane -p -e -t "$E2E_SESSION" | sed -E '1s/[ 1][0-9]:[0-5][0-9][ap]/CLOCK/'
-    e2e_pane_value 'cursor shown #{cursor_flag} at #{cursor_x},#{cursor_y}'
-}
+# The screen as it looks, colours and cursor included, the clock on row 1
+# masked: it may tick meanwhile. (Curses may clear a blank cell in a second
+# drawing where it wrote a space in the first, which leaves the blank's
+# foreground unset; a blank shows no foreground, so that does not count.)
+coloured_screen() { e2e_visible_screen | sed -E '1s/[ 1][0-9]:[0-5][0-9][ap]/CLOCK/'; }
 
 # The screen as one line of words, so that a wrapped notice reads as one text.
 screen_words() { e2e_screen | tr -s ' \n' '  '; }

@@ -62,6 +62,11 @@ ColourDepth ProbeColourDepth() {
     if (!has_colors() || start_color() != OK || COLORS < 8) {
         return ColourDepth::Monochrome;
     }
+    // Every cell is drawn in colours of its own pair, so pair 0 is only what
+    // curses clears with. As the terminal's own colours it matches a line the
+    // terminal itself blanks, which spares a line of spaces after each scroll
+    // on a terminal that does not clear in the current colours.
+    use_default_colors();
     // All 16 x 8 combinations must fit, or bright has to be shown as bold.
     if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
         return ColourDepth::SixteenColours;

@@ -32,15 +32,30 @@ using Entry = std::array<std::uint8_t, EntrySize>;
 // Fletcher's checksum over the bytes as 16-bit words (the last one padded
 // with a zero): cheap enough to be made for every pass of a long shuffle,
 // and an entry torn between its old and new bytes does not match it.
+// Taken a block of words at a time: within a block the sum of running sums
+// is each word times the number of sums it is in, so the words need not wait
+// for each other and the block's sums fit 32 bits.
 std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t BlockWords = 32;
+    const auto word = [bytes](std::size_t at) -> std::uint32_t { return bytes[at] | bytes[at + 1] << 8; };
     std::uint64_t sum = 0;
     std::uint64_t sumOfSums = 0;
-    const std::size_t whole = bytes.size() / 2 * 2;
-    for (std::size_t at = 0; at < whole; at += 2) {
-        sum += static_cast<std::uint64_t>(bytes[at] | bytes[at + 1] << 8);
+    std::size_t at = 0;
+    for (; at + 2 * BlockWords <= bytes.size(); at += 2 * BlockWords) {
+        std::uint32_t blockSum = 0;
+        std::uint32_t blockSumOfSums = 0;
+        for (std::size_t k = 0; k < BlockWords; ++k) {
+            blockSum += word(at + 2 * k);
+            blockSumOfSums += static_cast<std::uint32_t>(BlockWords - k) * word(at + 2 * k);
+        }
+        sumOfSums += BlockWords * sum + blockSumOfSums;
+        sum += blockSum;
+    }
+    for (; at + 2 <= bytes.size(); at += 2) {
+        sum += word(at);
         sumOfSums += sum;
     }
-    if (whole < bytes.size()) {
+    if (at < bytes.size()) {
         sum += bytes.back();
         sumOfSums += sum;
     }
@@ -48,7 +63,7 @@ std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
 }
 
 Entry MakeEntry(std::int32_t a, std::int32_t b, const QuestionBytes& recordA, const QuestionBytes& recordB) {
-    Entry entry{};
+    Entry entry;  // every byte is set below
     std::copy(Magic.begin(), Magic.end(), entry.begin());
     StoreUint32(entry, 8, static_cast<std::uint32_t>(a));
     StoreUint32(entry, 12, static_cast<std::uint32_t>(b));

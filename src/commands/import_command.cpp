@@ -32,6 +32,18 @@ bool FinishInterruptedWork(std::ostream& errors) {
     if (removal.result == data::RemovalRecovery::SetAside || shuffle.result == data::ShuffleRecovery::SetAside) {
         Tell(errors, "import: " + BankName + ": a journal that does not fit it was set aside");
     }
+    // A journal this user cannot read is kept; the bank may hold a record
+    // twice until a start that can read it, so nothing goes in before that.
+    const std::string unreadable = removal.result == data::RemovalRecovery::Unreadable
+                                       ? platform::DosFailureText(data::RemovalJournalName(data::QuestionBank), removal.error)
+                                   : shuffle.result == data::ShuffleRecovery::Unreadable
+                                       ? platform::DosFailureText(data::ShuffleJournalName, shuffle.error)
+                                       : std::string();
+    if (!unreadable.empty()) {
+        Tell(errors, "import: " + unreadable + "; the journal is kept for a later start; nothing imported");
+        data::QuestionBank.Close();
+        return false;
+    }
     const int error = removal.result == data::RemovalRecovery::Failed ? removal.error
                       : shuffle.result == data::ShuffleRecovery::Failed ? shuffle.error
                                                                         : platform::DosOk;

@@ -81,22 +81,27 @@ struct Swap {
 };
 
 // The entry as it stands, or false when it is not one this program wrote whole.
-bool ReadEntry(platform::DosFile& journal, Swap& swap) {
+// Whether the journal's bytes make an entry, or the error number of a failed read.
+struct EntryRead {
+    int error = DosOk;
+    bool whole = false;
+};
+
+EntryRead ReadEntry(platform::DosFile& journal, Swap& swap) {
     std::int64_t size = 0;
     Entry entry{};
-    if (journal.Size(size) != DosOk || size != static_cast<std::int64_t>(EntrySize) ||
-        journal.ReadAt(0, entry) != DosOk) {
-        return false;
-    }
+    if (const int error = journal.Size(size)) return {error};
+    if (size != static_cast<std::int64_t>(EntrySize)) return {};
+    if (const int error = journal.ReadAt(0, entry)) return {error};
     if (!std::equal(Magic.begin(), Magic.end(), entry.begin()) ||
         LoadUint32(entry, ChecksumOffset) != Checksum(std::span(entry).first(ChecksumOffset))) {
-        return false;
+        return {};
     }
     swap.a = static_cast<std::int32_t>(LoadUint32(entry, 8));
     swap.b = static_cast<std::int32_t>(LoadUint32(entry, 12));
     std::copy_n(entry.begin() + RecordAOffset, QuestionRecordSize, swap.recordA.begin());
     std::copy_n(entry.begin() + RecordBOffset, QuestionRecordSize, swap.recordB.begin());
-    return true;
+    return {DosOk, true};
 }
 
 QuestionBytes Renumbered(QuestionBytes record, std::int32_t position) {
@@ -178,9 +183,14 @@ RecoveryOutcome RecoverInterruptedShuffle() {
     platform::DosFile journal;
     const int opened = journal.OpenReadOnlyWithoutLinks(JournalPath());
     if (opened == platform::DosFileNotFound) return {};
+    // One this user may not open may be sound all the same: it waits,
+    // untouched, for a start that can read it.
+    if (opened != DosOk && platform::IsPlainFile(JournalPath())) return {ShuffleRecovery::Unreadable, opened};
     Swap swap;
-    const bool whole = opened == DosOk && ReadEntry(journal, swap);
+    const EntryRead read = opened == DosOk ? ReadEntry(journal, swap) : EntryRead{};
     journal.Close();
+    if (read.error != DosOk) return {ShuffleRecovery::Unreadable, read.error};
+    const bool whole = read.whole;
     if (whole && swap.a == 0 && swap.b == 0) {
         platform::RemoveFile(JournalPath());
         return {};

@@ -6,8 +6,8 @@
 // back; and a start-up after a kill finishes the swap the journal names.
 // The journal is made exclusively and never through a link; only one whose
 // positions lie inside the bank, with one of its two records standing at
-// each, is applied. Any other is set aside (renamed), not applied. The game
-// never reads it.
+// each, is applied. Any other is set aside (renamed), not applied; one this
+// user cannot read is left as it is. The game never reads it.
 #pragma once
 
 #include <array>
@@ -51,6 +51,7 @@ enum class ShuffleRecovery {
     NothingToDo,   // no journal, or one of a shuffle that had swapped nothing
     SwapFinished,  // the swap it names has been finished
     SetAside,      // it does not fit the bank and was renamed
+    Unreadable,    // a file this user cannot open or read: kept, untouched, for a start that can
     Failed,        // the error number tells; the journal stays for the next start
 };
 

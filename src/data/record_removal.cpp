@@ -64,22 +64,27 @@ struct Removal {
 };
 
 // The entry, or false when it is not one written whole for this file.
-bool ReadEntry(platform::DosFile& journal, std::size_t recordSize, Removal& removal) {
+// Whether the journal's bytes make an entry, or the error number of a failed read.
+struct EntryRead {
+    int error = platform::DosOk;
+    bool whole = false;
+};
+
+EntryRead ReadEntry(platform::DosFile& journal, std::size_t recordSize, Removal& removal) {
     std::int64_t size = 0;
     Bytes entry(HeaderSize + recordSize + 4);
-    if (journal.Size(size) != platform::DosOk || size != static_cast<std::int64_t>(entry.size()) ||
-        journal.ReadAt(0, entry) != platform::DosOk) {
-        return false;
-    }
+    if (const int error = journal.Size(size)) return {error};
+    if (size != static_cast<std::int64_t>(entry.size())) return {};
+    if (const int error = journal.ReadAt(0, entry)) return {error};
     const std::size_t end = HeaderSize + recordSize;
     if (!std::equal(std::begin(Magic), std::end(Magic), entry.begin()) || LoadUint32(entry, 8) != recordSize ||
         LoadUint32(entry, end) != Checksum(std::span(entry).first(end))) {
-        return false;
+        return {};
     }
     removal.position = static_cast<std::int32_t>(LoadUint32(entry, 12));
     removal.count = static_cast<std::int32_t>(LoadUint32(entry, 16));
     removal.removed.assign(entry.begin() + HeaderSize, entry.begin() + static_cast<std::ptrdiff_t>(end));
-    return true;
+    return {platform::DosOk, true};
 }
 
 bool SameRecord(const Bytes& a, const Bytes& b) { return std::equal(a.begin() + 2, a.end(), b.begin() + 2); }
@@ -182,9 +187,14 @@ RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file) {
     platform::DosFile journal;
     const int opened = journal.OpenReadOnlyWithoutLinks(journalName);
     if (opened == platform::DosFileNotFound) return {};
+    // One this user may not open may be sound all the same: it waits,
+    // untouched, for a start that can read it.
+    if (opened != platform::DosOk && platform::IsPlainFile(journalName)) return {RemovalRecovery::Unreadable, opened};
     Removal removal;
-    const bool whole = opened == platform::DosOk && ReadEntry(journal, file.RecordSize(), removal);
+    const EntryRead read = opened == platform::DosOk ? ReadEntry(journal, file.RecordSize(), removal) : EntryRead{};
     journal.Close();
+    if (read.error != platform::DosOk) return {RemovalRecovery::Unreadable, read.error};
+    const bool whole = read.whole;
 
     std::int32_t records = 0;
     const bool counted = file.CountRecords(records) == platform::DosOk;

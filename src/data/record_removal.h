@@ -30,6 +30,7 @@ enum class RemovalRecovery {
     NothingToDo,  // no journal (or one of a removal that is whole now)
     Finished,     // the removal it names is done now
     SetAside,     // it does not fit the file and was renamed ...delete.set-aside
+    Unreadable,   // a file this user cannot open or read: kept, untouched, for a start that can
     Failed,       // the error number tells; the journal stays for the next start
 };
 

@@ -117,6 +117,11 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+bool IsPlainFile(const std::string& name) {
+    struct stat status {};
+    return ::lstat(ResolveDosName(name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 int DosOpenError(const std::string& path, int error) {
     const std::string directory = DirectoryOf(path);
     if (error == ENOENT && !directory.empty()) {

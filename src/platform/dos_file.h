@@ -24,6 +24,10 @@ std::string TypedFileName(const std::string& typed);
 // Both names exist and name the same file (through any link or case of the name).
 bool SameFile(const std::string& name, const std::string& other);
 
+// The name itself (no link followed) is a regular file, whether or not
+// this user may open it.
+bool IsPlainFile(const std::string& name);
+
 // The directory part of a path, with its closing "/"; empty for a bare name.
 std::string DirectoryOf(const std::string& path);
 

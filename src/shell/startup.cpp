@@ -76,6 +76,12 @@ void RecoverInterruptedRemoval(data::RecordFile& file, const std::string& shownN
                                                 "It was not applied, but set aside as",
                                                 data::SetAsideRemovalJournalName(file) + "."});
             return;
+        case data::RemovalRecovery::Unreadable:
+            console::MessageBox(FailureBoxRow, {"Error #" + console::NumberText(outcome.error) +
+                                                    " reading the delete journal " + data::RemovalJournalName(file) + ".",
+                                                "It was neither applied nor set aside, but kept for a later start.",
+                                                "A record may be in " + shownName + " twice until then."});
+            return;
         case data::RemovalRecovery::Failed:
             console::ErrorBox(FailureBoxRow,
                               "Error #" + console::NumberText(outcome.error) + " finishing a delete in " + shownName +
@@ -108,6 +114,13 @@ void RecoverInterruptedWork() {
             console::MessageBox(FailureBoxRow, {"A shuffle journal was found that does not fit QUESTION.DAT.",
                                                 "It was not applied, but set aside as",
                                                 std::string(data::SetAsideJournalName) + "."});
+            return;
+        case data::ShuffleRecovery::Unreadable:
+            console::MessageBox(FailureBoxRow, {"Error #" + console::NumberText(outcome.error) +
+                                                    " reading the shuffle journal " +
+                                                    std::string(data::ShuffleJournalName) + ".",
+                                                "It was neither applied nor set aside, but kept for a later start.",
+                                                "QUESTION.DAT may hold a question twice until then."});
             return;
         case data::ShuffleRecovery::Failed:
             console::ErrorBox(FailureBoxRow,

@@ -265,4 +265,34 @@ TEST_F(RecordRunsTest, TheNextStartFinishesARemovalCutShort) {
     EXPECT_TRUE(std::filesystem::exists(dir / ".QUESTION.DAT.delete.set-aside"));
 }
 
+// A journal this user cannot open or read may be sound: it is neither
+// applied nor set aside, and a later start that can read it finishes the removal.
+TEST_F(RecordRunsTest, AJournalThatCannotBeReadIsKeptForALaterStart) {
+    Open();
+    const std::string removed = MovedOneByOne(1, ManyRecords, ManyRecords - 1)
+                                    .substr(0, static_cast<std::size_t>(ManyRecords) * QuestionRecordSize);
+    // The open, the size, the read.
+    for (const int operation : {1, 2, 3}) {
+        SCOPED_TRACE(operation);
+        dir.Write("QUESTION.DAT", Records(0, ManyRecords));
+        platform::InjectFileFault(1088, platform::DosAccessDenied, platform::FaultKind::FromThenOn);
+        ASSERT_FALSE(RemoveRecord(file, 1, ManyRecords).fileAsBefore);
+        platform::FailFileOperation(0, 0);
+        const std::string bank = Bytes();
+        const std::string journal = dir.Read(".QUESTION.DAT.delete");
+        platform::FailFileOperation(operation, platform::DosAccessDenied);
+        const RemovalRecoveryOutcome outcome = RecoverInterruptedRemoval(file);
+        platform::FailFileOperation(0, 0);
+        EXPECT_EQ(outcome.result, RemovalRecovery::Unreadable);
+        EXPECT_EQ(outcome.error, platform::DosAccessDenied);
+        EXPECT_EQ(Bytes(), bank);
+        EXPECT_EQ(dir.Read(".QUESTION.DAT.delete"), journal);
+        EXPECT_FALSE(std::filesystem::exists(dir / ".QUESTION.DAT.delete.set-aside"));
+
+        EXPECT_EQ(RecoverInterruptedRemoval(file).result, RemovalRecovery::Finished);
+        EXPECT_EQ(Bytes(), removed);
+        EXPECT_FALSE(std::filesystem::exists(dir / ".QUESTION.DAT.delete"));
+    }
+}
+
 }  // namespace data

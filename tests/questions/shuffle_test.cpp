@@ -387,6 +387,39 @@ TEST_F(ShuffleTest, OnlyAJournalThatFitsTheBankIsApplied) {
     }
 }
 
+// A journal this user cannot open or read may be sound: it is neither
+// applied nor set aside, and a later start that can read it finishes the swap.
+TEST_F(ShuffleTest, AJournalThatCannotBeReadIsKeptForALaterStart) {
+    const struct {
+        const char* description;
+        int failingOperation;
+    } cases[] = {{"the open is refused", 1}, {"its size cannot be told", 2}, {"its read fails", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        OpenSampleBank(4);
+        CutASwapShort();
+        const std::vector<std::uint8_t> bank = FileBytes();
+        const std::string journal = testing_support::FileBytes(".QUESTION.DAT.shuffle");
+        platform::FailFileOperation(c.failingOperation, platform::DosAccessDenied);
+        const data::RecoveryOutcome outcome = data::RecoverInterruptedShuffle();
+        platform::FailFileOperation(0, 0);
+        EXPECT_EQ(outcome.result, data::ShuffleRecovery::Unreadable);
+        EXPECT_EQ(outcome.error, platform::DosAccessDenied);
+        EXPECT_EQ(FileBytes(), bank);
+        EXPECT_EQ(testing_support::FileBytes(".QUESTION.DAT.shuffle"), journal);
+        EXPECT_FALSE(std::filesystem::exists(".QUESTION.DAT.shuffle.set-aside"));
+
+        EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::SwapFinished);
+        data::QuestionRecord first = SampleQuestion(3);
+        first.QuestionNumber = 1;
+        data::QuestionRecord third = SampleQuestion(1);
+        third.QuestionNumber = 3;
+        EXPECT_EQ(FileBytes(), BankBytes({first, SampleQuestion(2), third, SampleQuestion(4)}));
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+        data::QuestionBank.Close();
+    }
+}
+
 // Killed after the journal was made but before its first swap: nothing to
 // mend, and the journal goes without a word.
 TEST_F(ShuffleTest, AJournalWithoutASwapIsRemovedQuietly) {

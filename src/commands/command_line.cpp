@@ -47,6 +47,9 @@ std::string ReadCommandArguments(const std::vector<std::string>& arguments, std:
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help") {
+            if (i + 1 < arguments.size()) {
+                return std::string(name) + ": unexpected argument '" + arguments[i + 1] + "' after --help";
+            }
             line.help = true;
             return "";
         } else if (importing && (argument == "--append" || argument == "--overwrite")) {

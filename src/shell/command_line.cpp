@@ -4,18 +4,28 @@
 
 namespace shell {
 
+namespace {
+
+bool AnswersAlone(std::string_view argument) { return argument == "--help" || argument == "--version"; }
+
+}  // namespace
+
 CommandLineRequest ReadCommandLine(int argc, const char* const argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help") return CommandLineRequest::ShowHelp;
-        if (argument == "--version") return CommandLineRequest::ShowVersion;
-    }
-    return argc > 1 ? CommandLineRequest::Refuse : CommandLineRequest::RunEditor;
+    if (argc <= 1) return CommandLineRequest::RunEditor;
+    // A script that passes more than it meant must hear of it, not get exit 0.
+    if (argc > 2) return CommandLineRequest::Refuse;
+    const std::string_view argument = argv[1];
+    if (argument == "--help") return CommandLineRequest::ShowHelp;
+    if (argument == "--version") return CommandLineRequest::ShowVersion;
+    return CommandLineRequest::Refuse;
 }
 
 std::string CommandLineError(int argc, const char* const argv[]) {
     if (argc <= 1) return {};
     const std::string_view argument = argv[1];
+    if (AnswersAlone(argument) && argc > 2) {
+        return "sparked: unexpected argument '" + std::string(argv[2]) + "' after " + std::string(argument) + "\n";
+    }
     const bool isOption = argument.size() > 1 && argument.front() == '-';
     return std::string("sparked: ") + (isOption ? "unknown option '" : "unexpected argument '") +
            std::string(argument) + "'\n";

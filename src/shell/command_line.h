@@ -1,6 +1,7 @@
-// The command line: the editor itself takes no arguments; --help and
-// --version answer and end before any file or the terminal is touched, and
-// any other argument is refused the same way, as by any Linux command.
+// The command line: the editor itself takes no arguments; --help or
+// --version, alone, answers and ends before any file or the terminal is
+// touched, and any other command line is refused the same way, as by any
+// Linux command.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@ namespace shell {
 
 enum class CommandLineRequest { RunEditor, ShowHelp, ShowVersion, Refuse };
 
-// The first of --help and --version decides; without either, any argument
+// --help or --version is to stand alone; anything else, or anything more,
 // is refused.
 CommandLineRequest ReadCommandLine(int argc, const char* const argv[]);
 // What is wrong with a refused command line, one line for standard error

@@ -66,6 +66,8 @@ TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
         {{"import", "--append", "--encoding", "latin1", "q"}, "unknown encoding 'latin1' (auto, cp437 or utf-8)"},
         {{"import", "-x", "q"}, "import: unknown option '-x'"},
         {{"check", "extra"}, "check: takes no file"},
+        {{"export", "--help", "q.txt"}, "export: unexpected argument 'q.txt' after --help"},
+        {{"import", "--append", "--help", "--"}, "import: unexpected argument '--' after --help"},
         {{"check", "--encoding", "utf-8"}, "check: unknown option '--encoding'"},
     };
     for (const ParseCase& c : cases) {

@@ -47,6 +47,10 @@ refused() {
 refused 2 "sparked: unknown option '--bogus'" --bogus
 grep -q "^Usage: sparked" "$err" || e2e_fail "no usage after the unknown option"
 refused 2 "sparked: unknown option '--bogus'" -C . --bogus
+# Nothing may follow --version or --help.
+refused 2 "sparked: unexpected argument 'extra' after --version" --version extra
+grep -q "^Usage: sparked" "$err" || e2e_fail "no usage after --version extra"
+refused 2 "sparked: check: unexpected argument 'x' after --help" check --help x
 E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=dumb"
 refused 1 "sparked: cannot use this terminal (TERM=dumb): it cannot move the cursor or clear the screen"
 [ "$(wc -l < "$err")" = 1 ] || e2e_fail "more than one line for TERM=dumb"

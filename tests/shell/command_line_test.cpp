@@ -8,7 +8,7 @@ namespace {
 
 using shell::CommandLineRequest;
 
-TEST(CommandLineTest, HelpAndVersionAnswerAnyOtherArgumentIsRefused) {
+TEST(CommandLineTest, HelpOrVersionAloneAnswersAnyOtherCommandLineIsRefused) {
     struct Case {
         std::vector<const char*> arguments;
         CommandLineRequest request;
@@ -21,8 +21,11 @@ TEST(CommandLineTest, HelpAndVersionAnswerAnyOtherArgumentIsRefused) {
         {{""}, CommandLineRequest::Refuse},
         {{"--help"}, CommandLineRequest::ShowHelp},
         {{"--version"}, CommandLineRequest::ShowVersion},
-        {{"x", "--version", "--help"}, CommandLineRequest::ShowVersion},
-        {{"--help", "--version"}, CommandLineRequest::ShowHelp},
+        {{"x", "--version", "--help"}, CommandLineRequest::Refuse},
+        {{"--help", "--version"}, CommandLineRequest::Refuse},
+        {{"--version", "extra"}, CommandLineRequest::Refuse},
+        {{"--help", "-"}, CommandLineRequest::Refuse},
+        {{"--version", ""}, CommandLineRequest::Refuse},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"sparked"};
@@ -41,6 +44,8 @@ TEST(CommandLineTest, TheErrorNamesTheFirstArgument) {
         {{"-x", "--bogus"}, "sparked: unknown option '-x'\n"},
         {{"QUESTION.DAT"}, "sparked: unexpected argument 'QUESTION.DAT'\n"},
         {{"-"}, "sparked: unexpected argument '-'\n"},
+        {{"--version", "extra", "more"}, "sparked: unexpected argument 'extra' after --version\n"},
+        {{"--help", "--version"}, "sparked: unexpected argument '--version' after --help\n"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"sparked"};

@@ -136,6 +136,7 @@ int QuestionShuffle::Start() {
     lastEntry_ = MakeEntry(0, 0, {}, {});
     int error = journal_.WriteAt(0, lastEntry_);
     if (error == DosOk) error = journal_.Sync();
+    if (error == DosOk) error = journalEntry_.Map(journal_, EntrySize);
     if (error != DosOk) {
         journal_.Close();
         platform::RemoveFile(JournalPath());
@@ -149,11 +150,12 @@ SwapOutcome QuestionShuffle::Swap(std::int32_t a, std::int32_t b) {
     if (const int error = QuestionBank.Read(a, recordA)) return {error, true};
     if (const int error = QuestionBank.Read(b, recordB)) return {error, true};
     // Not synced: a kill leaves what was written readable, and a sync per
-    // pass would make a long shuffle crawl.
+    // pass would make a long shuffle crawl. A kill part way through the copy
+    // leaves an entry its checksum rejects, before any record was written.
     // Each write goes over bytes known already (the entry before, the two
     // records just read), so none of them is read again first.
     const Entry entry = MakeEntry(a, b, recordA, recordB);
-    if (const int error = journal_.WriteOver(0, entry, lastEntry_)) return {error, true};
+    if (const int error = journalEntry_.WriteOver(0, entry, lastEntry_)) return {error, true};
     lastEntry_ = entry;
 
     if (const int error = QuestionBank.WriteOver(a, Renumbered(recordB, a), recordA)) {
@@ -171,6 +173,7 @@ SwapOutcome QuestionShuffle::Swap(std::int32_t a, std::int32_t b) {
 
 void QuestionShuffle::Finish() {
     if (!journal_.IsOpen()) return;
+    journalEntry_.Unmap();
     journal_.Close();
     if (neededAtStart_) return;
     // The swaps reach the disk before the journal that guards them goes;

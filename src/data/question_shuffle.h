@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/dos_file.h"
+#include "platform/dos_file_mapping.h"
 
 namespace data {
 
@@ -42,6 +43,8 @@ public:
 
 private:
     platform::DosFile journal_;
+    // Its entry, written for every swap: a copy, not a system call.
+    platform::DosFileMapping journalEntry_;
     // The entry the journal holds, which the next one is written over.
     std::array<std::uint8_t, ShuffleJournalEntrySize> lastEntry_{};
     bool neededAtStart_ = false;

@@ -120,6 +120,8 @@ public:
     bool IsFile(const std::string& name) const;
 
 private:
+    friend class DosFileMapping;  // maps the file this open is on
+
     // Opens with these open(2) flags as DOS opens a file: only a regular
     // file is a file (a directory, a device or a FIFO is refused with 5), and
     // links are followed by the rule of trusted_open.h.

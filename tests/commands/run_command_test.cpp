@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "data/data_files.h"
-#include "data/question_shuffle.h"
 #include "data/question_record.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
@@ -37,20 +37,9 @@ data::QuestionRecord Question(const std::string& text, std::uint8_t right = 2) {
 }
 
 std::string BankBytes(const std::vector<data::QuestionRecord>& questions) {
-    data::QuestionRecord placeholder;
-    data::BlankQuestion(placeholder);
-    std::string bytes;
-    const auto append = [&bytes](const data::QuestionRecord& record) {
-        const data::QuestionBytes encoded = data::EncodeQuestion(record);
-        bytes.append(encoded.begin(), encoded.end());
-    };
-    append(placeholder);
-    for (std::size_t n = 0; n < questions.size(); ++n) {
-        data::QuestionRecord numbered = questions[n];
-        numbered.QuestionNumber = static_cast<std::uint16_t>(n + 1);
-        append(numbered);
-    }
-    return bytes;
+    std::vector<data::QuestionRecord> numbered = questions;
+    for (std::size_t n = 0; n < numbered.size(); ++n) numbered[n].QuestionNumber = static_cast<std::uint16_t>(n + 1);
+    return testing_support::QuestionBankBytes(numbered);
 }
 
 // What a bank file holds that counts: its size and each record's fields as
@@ -284,16 +273,7 @@ TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
 TEST_F(CommandTest, ImportFinishesAShuffleCutShortFirst) {
     PutFile("QUESTION.DAT", BankBytes({Question("one"), Question("two"), Question("three")}));
     PutFile("in.txt", Block("new"));
-    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
-    {
-        data::QuestionShuffle shuffle;
-        ASSERT_EQ(shuffle.Start(), platform::DosOk);
-        // read a, read b, the journal entry, write a; then write b fails with all after it.
-        platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::FromThenOn);
-        shuffle.Swap(1, 3);
-        platform::FailFileOperation(0, 0);
-    }
-    data::QuestionBank.Close();
+    testing_support::CutAShuffleShort(1, 3);
     EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
     EXPECT_EQ(errors.str(),
               "sparked: import: QUESTION.DAT: the last swap of a shuffle that was cut short is finished\n"
@@ -315,16 +295,7 @@ TEST_F(CommandTest, ImportFinishesAShuffleCutShortFirst) {
 // an import) has finished the swap.
 TEST_F(CommandTest, ExportRefusesABankWithAShuffleCutShort) {
     PutFile("QUESTION.DAT", BankBytes({Question("one"), Question("two"), Question("three")}));
-    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
-    {
-        data::QuestionShuffle shuffle;
-        ASSERT_EQ(shuffle.Start(), platform::DosOk);
-        // read a, read b, the journal entry, write a; then write b fails with all after it.
-        platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::FromThenOn);
-        shuffle.Swap(1, 3);
-        platform::FailFileOperation(0, 0);
-    }
-    data::QuestionBank.Close();
+    testing_support::CutAShuffleShort(1, 3);
     const std::string bank = FileBytes("QUESTION.DAT");
     const std::string journal = FileBytes(".QUESTION.DAT.shuffle");
     const std::vector<std::string> names = Names();

@@ -12,6 +12,7 @@
 #include "data/question_record.h"
 #include "questions/question_state.h"
 #include "support/file_bytes.h"
+#include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace testing_support {
@@ -60,14 +61,8 @@ protected:
 
     // The placeholder and the given questions as records 1, 2, ...
     static std::vector<std::uint8_t> BankBytes(const std::vector<data::QuestionRecord>& questions) {
-        std::vector<std::uint8_t> bytes;
-        const auto append = [&bytes](const data::QuestionRecord& record) {
-            const data::QuestionBytes encoded = data::EncodeQuestion(record);
-            bytes.insert(bytes.end(), encoded.begin(), encoded.end());
-        };
-        append(BlankRecord());
-        for (const data::QuestionRecord& question : questions) append(question);
-        return bytes;
+        const std::string bytes = QuestionBankBytes(questions);
+        return {bytes.begin(), bytes.end()};
     }
 
     static std::vector<data::QuestionRecord> SampleQuestions(std::int32_t count) {

@@ -6,6 +6,7 @@
 #include "data/data_files.h"
 #include "platform/dos_error.h"
 #include "support/file_bytes.h"
+#include "support/question_bank_bytes.h"
 
 namespace question_files_test {
 
@@ -38,16 +39,7 @@ void QuestionFileTest::TearDown() {
 }
 
 void QuestionFileTest::OpenBank(const std::vector<data::QuestionRecord>& questions) {
-    data::QuestionRecord placeholder;
-    data::BlankQuestion(placeholder);
-    std::string bytes;
-    const auto append = [&bytes](const data::QuestionRecord& record) {
-        const data::QuestionBytes encoded = data::EncodeQuestion(record);
-        bytes.append(encoded.begin(), encoded.end());
-    };
-    append(placeholder);
-    for (const data::QuestionRecord& question : questions) append(question);
-    OpenBankBytes(bytes);
+    OpenBankBytes(testing_support::QuestionBankBytes(questions));
 }
 
 void QuestionFileTest::OpenBankBytes(const std::string& bytes) {

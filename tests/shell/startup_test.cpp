@@ -11,7 +11,6 @@
 #include "console/screen.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
-#include "data/question_shuffle.h"
 #include "data/record_removal.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -22,6 +21,7 @@
 #include "shell/program.h"
 #include "shell_fixture.h"
 #include "support/file_bytes.h"
+#include "support/question_bank_bytes.h"
 
 namespace {
 
@@ -274,38 +274,20 @@ TEST_F(StartUpTest, ASecondEditorOnTheSameBankIsRefusedAndTouchesNothing) {
 
 // A bank whose questions differ only in their first line.
 std::string BankOf(const std::vector<std::string>& lines) {
-    data::QuestionRecord record;
-    data::BlankQuestion(record);
-    std::string bytes;
-    const auto add = [&bytes](const data::QuestionRecord& r) {
-        const data::QuestionBytes encoded = data::EncodeQuestion(r);
-        bytes.append(encoded.begin(), encoded.end());
-    };
-    add(record);
+    std::vector<data::QuestionRecord> questions(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        record = data::QuestionRecord{};
-        data::BlankQuestion(record);
-        record.QuestionNumber = static_cast<std::uint16_t>(i + 1);
-        record.QuestionLine1.Set(lines[i]);
-        add(record);
+        data::BlankQuestion(questions[i]);
+        questions[i].QuestionNumber = static_cast<std::uint16_t>(i + 1);
+        questions[i].QuestionLine1.Set(lines[i]);
     }
-    return bytes;
+    return testing_support::QuestionBankBytes(questions);
 }
 
 // A kill between the two writes of a swap: start-up finishes the swap before
 // the main menu, and says so.
 TEST_F(StartUpTest, FinishesASwapThatAKillCutShortBeforeTheMainMenu) {
     PutFile("QUESTION.DAT", BankOf({"one", "two", "three"}));
-    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
-    {
-        data::QuestionShuffle shuffle;
-        ASSERT_EQ(shuffle.Start(), platform::DosOk);
-        // read a, read b, the journal entry, write a; the kill comes before write b.
-        platform::InjectFileFault(5, platform::DosShortWrite, platform::FaultKind::FromThenOn);
-        shuffle.Swap(1, 3);
-        platform::FailFileOperation(0, 0);
-    }
-    data::QuestionBank.Close();
+    testing_support::CutAShuffleShort(1, 3);
     ASSERT_NE(FileBytes("QUESTION.DAT"), BankOf({"three", "two", "one"}));
 
     script

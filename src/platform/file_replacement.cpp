@@ -149,7 +149,10 @@ mode_t ModeForNewFile() {
 // set-id bits. A file system without owners (FAT) refuses all this, and the
 // file is still good.
 void TakeOverOwnership(int descriptor, const struct stat& old) {
-    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither owner nor group kept: the file is still good.
+    }
     ::fchmod(descriptor, old.st_mode & 07777);
 }
 

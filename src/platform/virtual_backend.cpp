@@ -94,7 +94,14 @@ std::string VirtualBackend::UnrunSteps() const {
             }
             for (const char character : step.characters) {
                 const auto code = static_cast<std::uint8_t>(character);
-                lines += code > 32 && code < 127 ? std::string(" '") + character + "'" : " " + std::to_string(code);
+                if (code > 32 && code < 127) {
+                    lines += " '";
+                    lines += character;
+                    lines += '\'';
+                } else {
+                    lines += ' ';
+                    lines += std::to_string(code);
+                }
             }
             break;
         case Step::Kind::Extended:

@@ -9,7 +9,7 @@ e2e_tempdir dir
 # masked: it may tick meanwhile. (Curses may clear a blank cell in a second
 # drawing where it wrote a space in the first, which leaves the blank's
 # foreground unset; a blank shows no foreground, so that does not count.)
-coloured_screen() { e2e_visible_screen | sed -E '1s/[ 1][0-9]:[0-5][0-9][ap]/CLOCK/'; }
+coloured_screen() { e2e_visible_screen | sed -E '1s/[0-9]{1,2}:[0-5][0-9][ap]/CLOCK/'; }
 
 # The screen as one line of words, so that a wrapped notice reads as one text.
 screen_words() { e2e_screen | tr -s ' \n' '  '; }

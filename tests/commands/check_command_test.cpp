@@ -144,9 +144,13 @@ TEST_F(CheckCommandTest, EachPlantedFaultIsFoundAndNoFileChanges) {
         std::string expected;
         for (const std::string& finding : c.findings) expected += finding + "\n";
         EXPECT_EQ(out.str(), expected);
-        if (bank != "missing") EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+        if (bank != "missing") {
+            EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+        }
         EXPECT_EQ(FileBytes("PLAYERS.DAT"), players);
-        if (config != "missing") EXPECT_EQ(FileBytes("SPARKIT.CFG"), config);
+        if (config != "missing") {
+            EXPECT_EQ(FileBytes("SPARKIT.CFG"), config);
+        }
     }
 }
 

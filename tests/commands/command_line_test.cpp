@@ -91,7 +91,9 @@ TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
         }
         EXPECT_EQ(parsed.line.file, c.file);
         EXPECT_EQ(parsed.line.encoding, c.encoding);
-        if (c.command == Command::Import) EXPECT_EQ(parsed.line.mode, c.mode);
+        if (c.command == Command::Import) {
+            EXPECT_EQ(parsed.line.mode, c.mode);
+        }
     }
 }
 

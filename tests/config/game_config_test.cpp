@@ -94,7 +94,9 @@ TEST_F(GameConfigTest, ReplacingKeepsTheOldFilesOwnerGroupAndMode) {
     PutFile("SPARKIT.CFG", "old\r\n");
     ::chmod("SPARKIT.CFG", 0600);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown("SPARKIT.CFG", testing_support::Nobody, testing_support::Nobody), 0);
+    if (root) {
+        ASSERT_EQ(::chown("SPARKIT.CFG", testing_support::Nobody, testing_support::Nobody), 0);
+    }
     EXPECT_EQ(WriteGameConfig(DefaultGameConfig()), platform::DosOk);
     EXPECT_EQ(FileBytes("SPARKIT.CFG"), DefaultFile);
     struct stat status {};
@@ -169,7 +171,9 @@ TEST_F(GameConfigTest, ASaveInPlaceThatFailsPutsTheOldFileBackOrSaysItMayBeDamag
             return error + (damaged ? 50 : 0);
         });
         EXPECT_EQ(result, c.expected);
-        if (c.expected == platform::DosShortWrite) EXPECT_EQ(FileBytes("shut/SPARKIT.CFG"), c.old);
+        if (c.expected == platform::DosShortWrite) {
+            EXPECT_EQ(FileBytes("shut/SPARKIT.CFG"), c.old);
+        }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("shut"), {}), 1);
     }
     ::chmod("shut", 0755);

@@ -155,7 +155,7 @@ TEST_F(ReadQuestionsTest, FilesAndWhatTheBankHoldsAfterwards) {
              EXPECT_EQ(r[1].CorrectAnswer, 1);
          }},
         {"Ctrl-Z ends the file", Block("1") + "\x1a" + Block("2"), 0, false, 1},
-        {"Ctrl-Z first", "\x1a" + Block("1"), 3, false, 0},
+        {"Ctrl-Z first", std::string(1, '\x1a') + Block("1"), 3, false, 0},
         {"CR alone ends lines", Lines(BlockLines("1"), "\r") + Lines(BlockLines("2"), "\r"), 0, false, 2,
          [](const auto& r) { EXPECT_EQ(r[2].Answers[1].Value(), "B2"); }},
         {"LF alone ends lines", Lines(BlockLines("1"), "\n") + Lines(BlockLines("2"), "\n"), 6, false, 2,

@@ -96,9 +96,15 @@ std::string PlayerFile(const data::PlayerRecord& player) {
 }
 
 void ExpectFilesUnchanged(bool questions, bool players, bool config) {
-    if (questions) EXPECT_EQ(FileBytes("QUESTION.DAT"), QuestionFile(Questions())) << "QUESTION.DAT";
-    if (players) EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFile(Player())) << "PLAYERS.DAT";
-    if (config) EXPECT_EQ(FileBytes("SPARKIT.CFG").substr(0, ConfigLines.size()), ConfigLines) << "SPARKIT.CFG";
+    if (questions) {
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), QuestionFile(Questions())) << "QUESTION.DAT";
+    }
+    if (players) {
+        EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFile(Player())) << "PLAYERS.DAT";
+    }
+    if (config) {
+        EXPECT_EQ(FileBytes("SPARKIT.CFG").substr(0, ConfigLines.size()), ConfigLines) << "SPARKIT.CFG";
+    }
 }
 
 // Question 1 with one text changed (0, 1 the lines, 2..5 the answers), every

@@ -202,7 +202,9 @@ TEST_P(StartUpFailureTest, ShowsTheErrorBoxThenOnlyTheBanner) {
     EXPECT_EQ(GetCursorShape(), (CursorShape{1, 8}));
 
     EXPECT_EQ(Exists("QUESTION.DAT"), c.questionFileAfter);
-    if (c.questionFileExists) EXPECT_EQ(FileBytes("QUESTION.DAT"), existingBank);
+    if (c.questionFileExists) {
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), existingBank);
+    }
     // Never there, or made and removed again.
     EXPECT_FALSE(Exists("PLAYERS.DAT"));
     EXPECT_FALSE(data::QuestionBank.IsOpen());

@@ -1,7 +1,9 @@
 #include "platform/trusted_open.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -43,6 +45,15 @@ std::string TrustedDestination(int descriptor, const std::string& linkPath) {
     return destination.front() == '/' ? destination : DirectoryOf(linkPath) + destination;
 }
 
+// A link of /proc (where /dev/fd/N leads) stands for a file a process has
+// open, which may have no name (a pipe, as bash's <(...) gives) or no longer
+// the one the link shows (a removed file): only the kernel can follow it, and
+// it leads straight to that file, through no further link.
+bool IsProcessLink(int descriptor) {
+    struct statfs fileSystem {};
+    return ::fstatfs(descriptor, &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC;
+}
+
 }  // namespace
 
 int OpenTrusted(const std::string& path, int flags, mode_t mode, std::string& target) {
@@ -63,10 +74,15 @@ int OpenTrusted(const std::string& path, int flags, mode_t mode, std::string& ta
         if (link < 0) return -1;
         std::string destination = TrustedDestination(link, current);
         const int error = errno;
+        const bool processLink = IsProcessLink(link);
         ::close(link);
         if (destination.empty()) {
             errno = error;
             return -1;
+        }
+        if (processLink) {
+            target = current;
+            return RetryInterrupted([&] { return ::open(current.c_str(), flags | O_CLOEXEC, mode); });
         }
         current = std::move(destination);
     }

@@ -6,6 +6,8 @@
 // protected_symlinks applies in shared directories, here in every directory.
 // The rule is decided on each link as it was opened, never on a look at the
 // name before the open, so that swapping the name in between gets nothing past.
+// A link of /proc that passes the rule (/dev/fd/N, /proc/self/fd/N) leads to
+// the file a process has open, even one with no name, such as a pipe.
 #pragma once
 
 #include <sys/types.h>

@@ -1,5 +1,6 @@
 #include "platform/trusted_open.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -79,6 +80,31 @@ TEST_F(TrustedOpenTest, ALoopOfLinksEndsAsAPathNotFound) {
     for (const auto& opener : Openers) {
         EXPECT_EQ(opener.open(dir / "a"), DosPathNotFound) << opener.description;
     }
+}
+
+// /dev/fd/N names what descriptor N has open, which may have no name of its
+// own: a pipe (bash's <(...)) is refused as every FIFO is, and a file removed
+// after it was opened is still read.
+TEST_F(TrustedOpenTest, ADescriptorsLinkLeadsToWhatItHasOpen) {
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    dir.Write("removed.txt", "What?\r\n");
+    const int removed = ::open((dir / "removed.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(removed, 0);
+    std::filesystem::remove(dir / "removed.txt");
+    const std::string pipePath = "/dev/fd/" + std::to_string(pipeEnds[0]);
+    const std::string removedPath = "/dev/fd/" + std::to_string(removed);
+
+    EXPECT_EQ(TextReader().Open(pipePath), DosAccessDenied);
+    TextReader reader;
+    ASSERT_EQ(reader.Open(removedPath), DosOk);
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), DosOk);
+    EXPECT_EQ(line, "What?");
+    EXPECT_EQ(TextReader().Open("/dev/fd/999"), DosFileNotFound);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    ::close(removed);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(QuestionImportTest, OverwriteRefusesAFileWithoutACompleteQuestion) {
         {"one line", "README\r\n", true},
         {"eight lines", eightLines, true},
         {"eight lines, then Ctrl-Z", eightLines + "\x1a" + "0\r\n\r\n", true},
-        {"Ctrl-Z first", "\x1a" + Block("1"), true},
+        {"Ctrl-Z first", std::string(1, '\x1a') + Block("1"), true},
         {"nine lines, the last without its line end", eightLines + "0", false},
         {"nine lines, the last empty", eightLines + "\r\n", false},
         {"a whole question", Block("1"), false},

@@ -84,7 +84,7 @@ e2e_sparked_waiting() {
     { read -r call fds count limit rest < "/proc/$E2E_PID/syscall"; } 2>/dev/null || return 2
     [ "$fds" != 0x0 ] && [ "$count" = 0x2 ] || return 1
     case "$call" in
-    7) [ $((limit)) -gt 25 ] ;;  # poll (x86-64), its limit in milliseconds
+    7) [ $((limit)) -gt 150 ] ;; # poll (x86-64), its limit in milliseconds
     271 | 73) return 0 ;;        # ppoll (x86-64, arm64), its limit out of sight
     *) return 1 ;;
     esac

@@ -15,14 +15,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto EscapeDelay = 25ms;
+// A terminal sends the bytes of a key's sequence in one write, but a slow
+// link (a serial line, a relay passing one byte at a time) spreads them out.
+// The rest of a sequence is awaited as long as each byte follows the one
+// before within this delay, so that an arrow key there is not taken for Esc
+// followed by "[B"; a lone Esc acts once it is over.
+constexpr auto SequenceByteDelay = 150ms;
+// A key that follows a lone ESC this much later was pressed on its own, as a
+// person presses Esc and then a letter; the terminal sends Alt with a key as
+// one write, whose bytes come together.
+constexpr auto TogetherLimit = 25ms;
+
+bool CanContinueEscape(char byte) { return byte == '[' || byte == 'O'; }
 
 }  // namespace
 
 void TerminalInput::Begin(KeySequences terminalKeys) {
     terminalKeys_ = std::move(terminalKeys);
     pending_.clear();
-    pendingSince_.reset();
+    decided_.clear();
+    awaitingMore_ = false;
     inPaste_ = false;
     lastInput_ = Clock::now();
     gone_ = false;
@@ -32,8 +44,12 @@ void TerminalInput::ReadAvailable() {
     char bytes[4096];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
+        const auto now = Clock::now();
+        if (pending_ == "\033" && now - lastInput_ >= TogetherLimit && !CanContinueEscape(bytes[0])) {
+            Decode(true);
+        }
         pending_.append(bytes, static_cast<std::size_t>(count));
-        lastInput_ = Clock::now();
+        lastInput_ = now;
         return;
     }
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -47,21 +63,19 @@ void TerminalInput::EndQuietPaste() {
     }
 }
 
-std::vector<DecodedKey> TerminalInput::DecodePending(bool decideNow) {
-    if (pending_.empty()) {
-        return {};
-    }
-    const auto now = Clock::now();
-    const bool expired = decideNow || (pendingSince_ && now - *pendingSince_ >= EscapeDelay);
+void TerminalInput::Decode(bool expired) {
     DecodeResult result = DecodeKeys(pending_, expired, inPaste_, terminalKeys_);
     inPaste_ = result.InPaste;
     pending_.erase(0, result.Consumed);
-    if (!result.AwaitingMore) {
-        pendingSince_.reset();
-    } else if (!pendingSince_ || result.Consumed > 0) {
-        pendingSince_ = now;
+    awaitingMore_ = result.AwaitingMore;
+    decided_.insert(decided_.end(), result.Keys.begin(), result.Keys.end());
+}
+
+std::vector<DecodedKey> TerminalInput::DecodePending(bool decideNow) {
+    if (!pending_.empty()) {
+        Decode(decideNow || Clock::now() - lastInput_ >= SequenceByteDelay);
     }
-    return std::move(result.Keys);
+    return std::exchange(decided_, {});
 }
 
 int TerminalInput::WaitLimitMilliseconds(int longest) const {
@@ -71,7 +85,7 @@ int TerminalInput::WaitLimitMilliseconds(int longest) const {
         return static_cast<int>(std::max<std::int64_t>(left, 0));
     };
     int limit = longest;
-    if (pendingSince_) limit = std::min(limit, until(*pendingSince_ + EscapeDelay));
+    if (awaitingMore_) limit = std::min(limit, until(lastInput_ + SequenceByteDelay));
     // A paste that has gone quiet ends on time, not at the next key.
     if (inPaste_) limit = std::min(limit, until(lastInput_ + PasteQuietLimit));
     return limit;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +37,15 @@ public:
     int WaitLimitMilliseconds(int longest) const;
 
 private:
+    // With expired, the bytes held are decided as if nothing more were to come.
+    void Decode(bool expired);
+
     KeySequences terminalKeys_;
     std::string pending_;
-    std::optional<Clock::time_point> pendingSince_;
+    // Keys decoded but not yet handed out.
+    std::vector<DecodedKey> decided_;
+    // The bytes held begin a sequence that may still be completed.
+    bool awaitingMore_ = false;
     bool inPaste_ = false;
     Clock::time_point lastInput_{};
     bool gone_ = false;

@@ -126,7 +126,7 @@ bool TerminalBackend::Start() {
     }
     WriteToTerminal(BracketedPasteOn);
     // Keypad mode: the terminal sends the sequences its entry names for the keys.
-    WriteToTerminal(TerminfoString("smkx"));
+    WriteToTerminal(KeypadTransmitOn());
     keypadOff_ = TerminfoString("rmkx");
     cursorShapeReset_ = TerminfoString("Se");
 

@@ -68,6 +68,12 @@ KeySequences TerminfoKeySequences() {
     return sequences;
 }
 
+std::string KeypadTransmitOn() {
+    constexpr std::string_view ApplicationKeypadOnly = "\033=";
+    std::string on = TerminfoString("smkx");
+    return on == ApplicationKeypadOnly ? std::string() : on;
+}
+
 void WriteToTerminal(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());

@@ -24,6 +24,13 @@ bool TerminalCanAddressTheScreen();
 // built-in decoding. Needs the terminal set up by curses.
 KeySequences TerminfoKeySequences();
 
+// What turns on keypad-transmit mode, so that the keys send the sequences
+// the entry names for them. Empty where that mode changes only the numeric
+// keypad (rxvt): there it makes the keypad's cursor and editing keys send
+// ESC O w and the like, which other terminals send for its digits, so the
+// keypad is left as it is. Needs the terminal set up by curses.
+std::string KeypadTransmitOn();
+
 // Writes all bytes to standard output, past interruptions; gives up quietly
 // when the terminal is gone, as there is no one left to tell.
 void WriteToTerminal(std::string_view bytes);

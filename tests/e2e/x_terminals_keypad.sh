@@ -1,0 +1,79 @@
+# The real xterm, st and rxvt-unicode on a headless X server: in the question
+# list End and Del delete question 16, and so do End and Del of the numeric
+# keypad with NumLock off (rxvt sends those as ESC O q and ESC O n in
+# keypad-transmit mode, which would be the digits 1 and .); Esc ends the
+# program with exit code 0.
+source "$E2E_LIB"
+: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb xdotool xterm st urxvt; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup-deps"
+done
+e2e_tempdir work
+# Nothing here runs in tmux: the screen of a failure is not shown.
+e2e_screen() { echo "(the screen of an X terminal is not captured)"; }
+
+exec {display_pipe}<> <(:)
+Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 2>"$work/xvfb.log" &
+xvfb_pid=$!
+stop_all() {
+    kill "$xvfb_pid" 2>/dev/null
+    e2e_stop
+}
+trap stop_all EXIT
+read -r -t 10 display_number <&"$display_pipe" || e2e_fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display_number"
+
+record() { e2e_bytes "$1" $(($2 * 483)) 483; }
+
+# The sparked running in directory $1, once there is one.
+find_sparked_in() {
+    local stat comm pid
+    for stat in /proc/[0-9]*/stat; do
+        pid=${stat#/proc/}
+        pid=${pid%/stat}
+        { read -r comm < "/proc/$pid/comm"; } 2>/dev/null || continue
+        [ "$comm" = sparked ] && [ "$(readlink "/proc/$pid/cwd")" = "$1" ] && { E2E_PID=$pid; return 0; }
+    done
+    return 1
+}
+
+for terminal in xterm st urxvt; do
+    dir="$work/$terminal"
+    "$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+    bank="$dir/QUESTION.DAT"
+    size=$(stat -c %s "$bank")
+    old_15=$(record "$bank" 15)
+    old_18=$(record "$bank" 18)
+    E2E_STATUS_FILE="$dir/exit-code"
+    size_option=(-geometry 80x25)
+    [ "$terminal" = st ] && size_option=(-g 80x25)
+    (cd "$dir" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "$terminal" "${size_option[@]}" \
+        -e sh -c "'$E2E_SPARKED'; echo \$? > '$E2E_STATUS_FILE'") &
+    terminal_pid=$!
+    E2E_PID=""
+    e2e_wait_until 10 find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
+    E2E_PID_SESSION=$E2E_SESSION
+    window=""
+    for _ in $(seq 50); do
+        window=$(xdotool search --pid "$terminal_pid" 2>/dev/null | tail -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || e2e_fail "no window of $terminal"
+    xdotool windowfocus --sync "$window"
+    press() { local key; for key in "$@"; do e2e_send xdotool key "$key"; done; }
+    shrunk_to() { [ "$(stat -c %s "$bank")" = "$1" ]; }
+
+    press q e End Delete y
+    e2e_wait_until 5 shrunk_to $((size - 483)) || e2e_fail "$terminal: End, Del and Yes deleted nothing"
+    press KP_End KP_Delete y
+    e2e_wait_until 5 shrunk_to $((size - 2 * 483)) || e2e_fail "$terminal: the keypad's End and Del deleted nothing"
+    press Escape Escape Escape
+    code=$(e2e_wait_exit) || exit 1
+    [ "$code" = 0 ] || e2e_fail "$terminal: exit code $code"
+    [ "$(record "$bank" 15)" = "$old_15" ] || e2e_fail "$terminal: question 15 changed"
+    # Question 18 has moved up to 16: its number is new, the rest is as it was.
+    [ "$(record "$bank" 16 | cut -c7-)" = "$(cut -c7- <<<"$old_18")" ] || e2e_fail "$terminal: question 16 is not the old 18"
+    e2e_wait_process_end "$terminal_pid" || exit 1
+done
+exit 0

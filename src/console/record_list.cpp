@@ -181,11 +181,14 @@ int CloseGap(const RecordList& list, std::int32_t position, std::int32_t count) 
 }
 
 void Delete(const RecordList& list) {
-    const std::int32_t count = ListedRecords(list);
     const std::int32_t position = Highlighted();
     // The last remaining record stays, and a blank row has nothing to delete.
-    if (count < 2 || position > count) return;
+    const std::int32_t listed = ListedRecords(list);
+    if (listed < 2 || position > listed) return;
     if (ConfirmBox(list.DeleteQuestion) != "Y" || !FileInPlace(list)) return;
+    // Counted again once the SYSOP has answered: the game appends players
+    // while the question waits, and a cut at the old end would take them off.
+    const std::int32_t count = ListedRecords(list);
     if (CloseGap(list, position, count) == platform::DosOk && ListTop > 0 && ListRow < ListPageRows) {
         // One earlier record at the top keeps the bar on the same position;
         // on the last row the page stays as it is, so the bar stays visible.

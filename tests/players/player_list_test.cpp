@@ -299,6 +299,23 @@ TEST_F(PlayerListTest, DeleteMovesTheLaterPlayersDownAndCutsTheFile) {
     EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
 }
 
+// A caller's first game appends a player while the SYSOP is asked to
+// confirm a delete: the newcomer moves down with the others and stays.
+TEST_F(PlayerListTest, DeleteKeepsAPlayerTheGameAddedWhileItWasConfirmed) {
+    const auto players = NumberedPlayers(5);
+    OpenPlayers(players);
+    const data::PlayerRecord newcomer = MakePlayer(6, "New Caller", "12/24/2026", 1, 0);
+    Down(1);
+    script.Keys("D");
+    script.Check([&] { testing_support::PatchFile("PLAYERS.DAT", 6 * 65, RecordBytes(newcomer)); });
+    script.Keys("Y").Check([] { EXPECT_EQ(Text(5, 8, 17), "    5  New Caller"); }).Key(KeyEsc);
+    Run([] { PlayerList(); });
+
+    std::vector<data::PlayerRecord> expected = {players[0], players[2], players[3], players[4], newcomer};
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i].PlayerNumber = static_cast<std::uint16_t>(i + 1);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+}
+
 TEST_F(PlayerListTest, DeletingTheLastPlayerLeavesOnlyItsNumber) {
     const auto players = NumberedPlayers(5);
     OpenPlayers(players);
@@ -527,10 +544,10 @@ TEST_F(PlayerListFailureTest, AFailedDeleteLeavesEveryPlayerAsHeWas) {
     const auto players = NumberedPlayers(5);
     OpenPlayers(players);
     Down(1);
-    // After the Yes: read 2, the journal made, written and synced, read 3,
-    // write 2, read 4, write 3 (broken off half way).
+    // After the Yes: the size of the file, read 2, the journal made, written
+    // and synced, read 3, write 2, read 4, write 3 (broken off half way).
     script.Keys("D")
-        .Check([] { platform::InjectFileFault(8, platform::DosShortWrite, platform::FaultKind::Short); })
+        .Check([] { platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::Short); })
         .Keys("Y");
     ExpectErrorBox(platform::DosShortWrite);
     script.Key(KeyEsc);
@@ -545,7 +562,7 @@ TEST_F(PlayerListFailureTest, ADeleteThatCannotBeUndoneSaysAPlayerMayBeThereTwic
     OpenPlayers(players);
     Down(1);
     script.Keys("D")
-        .Check([] { platform::InjectFileFault(8, platform::DosAccessDenied, platform::FaultKind::FromThenOn); })
+        .Check([] { platform::InjectFileFault(9, platform::DosAccessDenied, platform::FaultKind::FromThenOn); })
         .Keys("Y")
         .Check([] {
             EXPECT_NE(Row(11).find("Error #5 writing PLAYERS.DAT"), std::string::npos) << Row(11);
@@ -564,8 +581,9 @@ TEST_F(PlayerListFailureTest, AFailedTruncationIsReported) {
     const auto players = NumberedPlayers(5);
     OpenPlayers(players);
     Down(4);
-    // After the Yes: read 5, the journal made, written and synced, then the cut.
-    script.Keys("D").Check([] { platform::FailFileOperation(5, platform::DosAccessDenied); }).Keys("Y");
+    // After the Yes: the size of the file, read 5, the journal made, written
+    // and synced, then the cut.
+    script.Keys("D").Check([] { platform::FailFileOperation(6, platform::DosAccessDenied); }).Keys("Y");
     ExpectErrorBox(platform::DosAccessDenied);
     script.Key(KeyEsc);
     Run([] { PlayerList(); });

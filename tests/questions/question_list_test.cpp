@@ -807,18 +807,19 @@ TEST_F(QuestionListFailureTest, AFailedWriteOfAnInsertIsReported) {
 // disk breaks off half way, leaves the bank exactly as it was: the moves
 // made are undone, so no question is lost or stored twice.
 TEST_F(QuestionListFailureTest, AFailedDeleteLeavesTheBankAsItWas) {
-    // After Yes: read 2 (the deleted one), the journal made, written and
+    // After Yes: the size of the bank (where a failed look keeps the count
+    // it had), read 2 (the deleted one), the journal made, written and
     // synced, read 3, write 2, read 4, write 3, read 5, write 4, the cut.
     const char* const messages[] = {"reading", "writing", "writing", "writing", "reading", "writing",
                                     "reading", "writing", "reading", "writing", "writing"};
     for (const platform::FaultKind kind : {platform::FaultKind::Refused, platform::FaultKind::Short}) {
-        for (int k = 1; k <= 11; ++k) {
+        for (int k = 2; k <= 12; ++k) {
             SCOPED_TRACE(k);
             OpenSampleBank(5);
             script.Extended(ScanDown).Key('d');
             script.Check([k, kind] { platform::InjectFileFault(k, platform::DosAccessDenied, kind); });
             script.Key('y');
-            ExpectErrorBox(std::string("Error #5 ") + messages[k - 1] + " QUESTION.DAT");
+            ExpectErrorBox(std::string("Error #5 ") + messages[k - 2] + " QUESTION.DAT");
             script.Key(KeyEsc);
             RunList();
             EXPECT_EQ(FileBytes(), BankBytes(SampleQuestions(5)));

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,15 +130,21 @@ void EditRightAnswer(data::QuestionRecord& record) {
     }
 }
 
-// Stores the low 16 bits of the number typed; no number stores 0 and reopens.
+// The game keeps each counter in 16 bits: a number past them (40000 would be
+// stored as -25536) reopens the field on the number typed, and a text that is
+// no number reopens it on 0.
 void EditCounter(std::int16_t& counter, int entry) {
+    std::string text = console::NumberText(counter);
     for (;;) {
-        std::string text = console::NumberText(counter);
         console::GotoXY(CounterColumn, RowOf(entry));
         console::EditFieldUntilDone(text, 'N', CounterMask);
         const std::optional<std::int32_t> value = FieldNumber(text);
-        counter = static_cast<std::int16_t>(static_cast<std::uint16_t>(value.value_or(0)));
-        if (value) return;
+        if (value && *value >= std::numeric_limits<std::int16_t>::min() &&
+            *value <= std::numeric_limits<std::int16_t>::max()) {
+            counter = static_cast<std::int16_t>(*value);
+            return;
+        }
+        text = console::NumberText(value.value_or(0));
     }
 }
 

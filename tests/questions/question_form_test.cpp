@@ -263,11 +263,12 @@ TEST_F(QuestionFormTest, EscInTheRightAnswerFieldKeepsAnAcceptableValue) {
 
 struct CounterCase {
     const char* typed;
-    std::int16_t stored;
+    bool fits;  // in the counter's 16 bits; otherwise the field reopens on it
 };
 
-TEST_F(QuestionFormTest, CountersStoreTheLowSixteenBitsOfAnyNumber) {
-    const CounterCase cases[] = {{"-7", -7}, {"40000", -25536}, {"32767", 32767}, {"0", 0}, {"70000", 4464}};
+TEST_F(QuestionFormTest, ACounterTakesEveryNumberOfSixteenBitsAndReopensOnOneBeyond) {
+    const CounterCase cases[] = {{"-7", true},     {"32767", true},  {"0", true},      {"-9999", true},
+                                 {"32768", false}, {"40000", false}, {"99999", false}};
     for (const int entry : {8, 9}) {
         for (const CounterCase& counter : cases) {
             SCOPED_TRACE(std::string("entry ") + std::to_string(entry) + " typed " + counter.typed);
@@ -275,10 +276,19 @@ TEST_F(QuestionFormTest, CountersStoreTheLowSixteenBitsOfAnyNumber) {
             script.Extended(ScanEnd);
             for (int up = 11; up > entry; --up) script.Extended(ScanUp);
             script.Key(KeyEnter).Keys(counter.typed).Key(KeyEnter);
+            if (!counter.fits) {
+                const int row = entry + 4;
+                script.Check([this, row, counter] {
+                    EXPECT_EQ(Text(39, row, 5), counter.typed);
+                    EXPECT_EQ(Text(1, 25, 20), " Number of Times the");
+                });
+                script.Keys("12").Key(KeyEnter);
+            }
             ExpectBarOn(9);
             SaveAndExit();
             EditRecord(record);
-            EXPECT_EQ(entry == 8 ? record.TimesRight : record.TimesWrong, counter.stored);
+            const std::int16_t stored = counter.fits ? static_cast<std::int16_t>(std::stoi(counter.typed)) : 12;
+            EXPECT_EQ(entry == 8 ? record.TimesRight : record.TimesWrong, stored);
             EXPECT_EQ(entry == 8 ? record.TimesWrong : record.TimesRight, entry == 8 ? 10 : 5);
         }
     }

@@ -108,7 +108,9 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
         return ExitFailed;
     }
     Tell(errors, "import: stored " + Questions(result.stored));
-    return ExitDone;
+    // A script that goes on after success (removing the file it imported,
+    // say) would lose the questions the full bank could not take.
+    return result.leftOut > 0 ? ExitFailed : ExitDone;
 }
 
 }  // namespace

@@ -404,15 +404,25 @@ TEST_F(CommandTest, ImportTellsWhatTheScreensBoxWouldTell) {
     EXPECT_EQ(BankFile(), Contents(BankBytes({Question("one"), Question("two", 0), Question("three", 7),
                                               Question("four", 4)})));
 
-    // A full bank takes nothing more and says how much was left out.
+    // A full bank takes nothing more and says how much was left out; the
+    // import has not done its job, so a script must not take it for done.
     PutFile("QUESTION.DAT", "");
     std::filesystem::resize_file("QUESTION.DAT", 32768 * data::QuestionRecordSize);
     PutFile("in.txt", Block("one") + Block("two"));
-    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitFailed);
     EXPECT_EQ(errors.str(),
               "sparked: import: The question bank is full (32767 questions).\n"
               "sparked: import: 2 questions of the file were left out.\n"
               "sparked: import: stored 0 questions\n");
+    EXPECT_EQ(std::filesystem::file_size("QUESTION.DAT"), 32768 * data::QuestionRecordSize);
+
+    // Room for one: it is stored, and the one left out still fails the import.
+    std::filesystem::resize_file("QUESTION.DAT", 32767 * data::QuestionRecordSize);
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: The question bank is full (32767 questions).\n"
+              "sparked: import: 1 question of the file was left out.\n"
+              "sparked: import: stored 1 question\n");
     EXPECT_EQ(std::filesystem::file_size("QUESTION.DAT"), 32768 * data::QuestionRecordSize);
 }
 

@@ -57,7 +57,16 @@ bool OpenDataFiles() {
         return false;
     }
     data::BlankPlayer(data::PlayerBuffer);
-    return OpenDataFile(data::PlayerFile, "PLAYERS.DAT", data::EncodePlayer(data::PlayerBuffer), "players.DAT");
+    if (!OpenDataFile(data::PlayerFile, "PLAYERS.DAT", data::EncodePlayer(data::PlayerBuffer), "players.DAT")) {
+        return false;
+    }
+    // The other one's lock on the bank is gone from the name when the bank
+    // was put back from a copy; it still writes the player file.
+    if (!data::PlayerFile.LockAgainstOtherEditors()) {
+        console::ErrorBox(FailureBoxRow, "PLAYERS.DAT is in use by another SparkEd.", "SparkEd cannot continue.");
+        return false;
+    }
+    return true;
 }
 
 namespace {

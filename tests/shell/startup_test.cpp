@@ -274,6 +274,35 @@ TEST_F(StartUpTest, ASecondEditorOnTheSameBankIsRefusedAndTouchesNothing) {
     EXPECT_TRUE(Exists("PLAYERS.DAT"));
 }
 
+// The first SparkEd's bank was put back from a copy (a new file of the same
+// name, which its lock is not on): the second one must still keep off the
+// player file the first one goes on writing.
+TEST_F(StartUpTest, ASecondEditorIsRefusedWhenOnlyThePlayerFileIsStillShared) {
+    const std::string bank = std::string(483, '\0') + std::string(483, 'q');
+    const std::string players = std::string(65, '\0') + std::string(65, 'p');
+    PutFile("QUESTION.DAT", bank);
+    PutFile("PLAYERS.DAT", players);
+    platform::DosFile otherEditor;
+    ASSERT_EQ(otherEditor.OpenReadWrite("PLAYERS.DAT"), platform::DosOk);
+    ASSERT_TRUE(otherEditor.LockAgainstOtherEditors());
+
+    script
+        .Check([this] {
+            EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+            EXPECT_EQ(Text(19, 11, 41), "PLAYERS.DAT is in use by another SparkEd.");
+            EXPECT_EQ(Text(28, 12, 24), "SparkEd cannot continue.");
+        })
+        .Key(KeyEnter);
+    Run(shell::RunProgram);
+
+    EXPECT_TRUE(shell_testing::ScreensRun.empty());
+    EXPECT_EQ(CharacterAt(13, 1), 201);
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), players);
+    EXPECT_FALSE(data::QuestionBank.IsOpen());
+    EXPECT_FALSE(data::PlayerFile.IsOpen());
+}
+
 // A bank whose questions differ only in their first line.
 std::string BankOf(const std::vector<std::string>& lines) {
     std::vector<data::QuestionRecord> questions(lines.size());

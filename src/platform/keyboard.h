@@ -36,7 +36,9 @@ bool InsertToggleOn();
 // this since it last took a key or came back from waiting for one.
 constexpr int BusyLimitMilliseconds = 50;
 bool BusySinceLastKey();
-// Puts the input that has already arrived into the key buffer, without waiting.
+// Puts the input that has already arrived into the key buffer, without
+// waiting, for the caller to drop as typed ahead; a key of which only the
+// first bytes have arrived is dropped by itself once it is complete.
 void TakeArrivedInput();
 
 }  // namespace platform

@@ -300,14 +300,12 @@ std::optional<DecodedKey> AsPasted(DecodedKey key) {
     return key;
 }
 
-}  // namespace
-
-DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
-                        const KeySequences& terminalKeys) {
+DecodeResult DecodeUnits(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
+                         const KeySequences& terminalKeys, std::size_t mostUnits) {
     DecodeResult result;
     result.InPaste = inPaste;
     std::size_t position = 0;
-    while (position < bytes.size()) {
+    for (std::size_t units = 0; units < mostUnits && position < bytes.size(); ++units) {
         const Step step = DecodeStep(bytes.substr(position), escapeDelayExpired, terminalKeys);
         if (step.Length == 0) {
             result.AwaitingMore = true;
@@ -330,6 +328,18 @@ DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool in
     }
     result.Consumed = position;
     return result;
+}
+
+}  // namespace
+
+DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
+                        const KeySequences& terminalKeys) {
+    return DecodeUnits(bytes, escapeDelayExpired, inPaste, terminalKeys, bytes.size());
+}
+
+DecodeResult DecodeFirstKey(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
+                            const KeySequences& terminalKeys) {
+    return DecodeUnits(bytes, escapeDelayExpired, inPaste, terminalKeys, 1);
 }
 
 }  // namespace platform

@@ -43,5 +43,9 @@ using KeySequences = std::vector<KeySequence>;
 // terminalKeys are tried first, the longest match winning.
 DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
                         const KeySequences& terminalKeys = {});
+// The same for the key, sequence or character at the front of bytes alone:
+// at most one key, and Consumed the bytes it takes.
+DecodeResult DecodeFirstKey(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
+                            const KeySequences& terminalKeys = {});
 
 }  // namespace platform

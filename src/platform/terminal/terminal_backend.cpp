@@ -201,8 +201,8 @@ void TerminalBackend::TakeArrivedInput() {
         }
         input_.ReadAvailable();
     }
-    // Decided now, an Esc at the end too: nothing of what has arrived may be
-    // left to come after the prompt has dropped the rest.
+    // A key cut short here is dropped too once complete: nothing of what has
+    // arrived may act after the prompt has dropped the rest.
     PushDecodedKeys(true);
 }
 
@@ -214,8 +214,8 @@ int TerminalBackend::WaitTimeoutMilliseconds() const {
     return input_.WaitLimitMilliseconds(toNextSecond);
 }
 
-void TerminalBackend::PushDecodedKeys(bool decideNow) {
-    const std::vector<DecodedKey> keys = input_.DecodePending(decideNow);
+void TerminalBackend::PushDecodedKeys(bool typedAhead) {
+    const std::vector<DecodedKey> keys = input_.DecodePending(typedAhead);
     // Keys typed while the notice hides the screen would act on a screen the
     // user cannot see (a delete confirmed blind), so they are dropped; they
     // are still decoded, so that a sequence or paste is not split in two.

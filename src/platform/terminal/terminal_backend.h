@@ -51,7 +51,7 @@ private:
 
     void ThrowIfEndRequested() const;
     void Present();
-    void PushDecodedKeys(bool decideNow = false);
+    void PushDecodedKeys(bool typedAhead = false);
     int WaitTimeoutMilliseconds() const;
 
     bool started_ = false;

@@ -35,6 +35,7 @@ void TerminalInput::Begin(KeySequences terminalKeys) {
     pending_.clear();
     decided_.clear();
     awaitingMore_ = false;
+    dropFirstKey_ = false;
     inPaste_ = false;
     lastInput_ = Clock::now();
     gone_ = false;
@@ -64,6 +65,16 @@ void TerminalInput::EndQuietPaste() {
 }
 
 void TerminalInput::Decode(bool expired) {
+    if (dropFirstKey_) {
+        const DecodeResult first = DecodeFirstKey(pending_, expired, inPaste_, terminalKeys_);
+        awaitingMore_ = first.AwaitingMore;
+        if (first.AwaitingMore) {
+            return;
+        }
+        inPaste_ = first.InPaste;
+        pending_.erase(0, first.Consumed);
+        dropFirstKey_ = false;
+    }
     DecodeResult result = DecodeKeys(pending_, expired, inPaste_, terminalKeys_);
     inPaste_ = result.InPaste;
     pending_.erase(0, result.Consumed);
@@ -71,9 +82,15 @@ void TerminalInput::Decode(bool expired) {
     decided_.insert(decided_.end(), result.Keys.begin(), result.Keys.end());
 }
 
-std::vector<DecodedKey> TerminalInput::DecodePending(bool decideNow) {
+std::vector<DecodedKey> TerminalInput::DecodePending(bool dropUnfinished) {
     if (!pending_.empty()) {
-        Decode(decideNow || Clock::now() - lastInput_ >= SequenceByteDelay);
+        Decode(Clock::now() - lastInput_ >= SequenceByteDelay);
+        // Its first bytes were typed as early as the keys now dropped; decided
+        // now, a key cut in two by a slow link would leave its rest (the "Oy"
+        // of ESC O y) to act as letters.
+        if (dropUnfinished && awaitingMore_) {
+            dropFirstKey_ = true;
+        }
     }
     return std::exchange(decided_, {});
 }

@@ -27,11 +27,10 @@ public:
     // A paste whose end never came would make every later key pasted text,
     // which menus ignore, and leave the keyboard dead.
     void EndQuietPaste();
-    // The keys the bytes read so far decode into now. With decideNow, bytes
-    // that could still become a longer sequence are decided as if the escape
-    // delay were over (a lone ESC is the Esc key), so that nothing of them is
-    // left to come later.
-    std::vector<DecodedKey> DecodePending(bool decideNow = false);
+    // The keys the bytes read so far decode into now. With dropUnfinished,
+    // the keys are being dropped as typed ahead, and so is the key that bytes
+    // left undecided become once the rest of it has come (or a lone Esc).
+    std::vector<DecodedKey> DecodePending(bool dropUnfinished = false);
     // How long a wait may last at most, so that neither the escape delay of
     // bytes left undecided nor the end of a paste gone quiet is overslept.
     int WaitLimitMilliseconds(int longest) const;
@@ -46,6 +45,8 @@ private:
     std::vector<DecodedKey> decided_;
     // The bytes held begin a sequence that may still be completed.
     bool awaitingMore_ = false;
+    // The key the bytes held begin was typed ahead: it goes once decided.
+    bool dropFirstKey_ = false;
     bool inPaste_ = false;
     Clock::time_point lastInput_{};
     bool gone_ = false;

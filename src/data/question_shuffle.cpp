@@ -109,19 +109,35 @@ QuestionBytes Renumbered(QuestionBytes record, std::int32_t position) {
     return record;
 }
 
-// The same question, whichever position it carries.
+// The right and wrong counts, which the game goes on adding to while
+// SparkEd is not running.
+constexpr std::size_t CountsOffset = 459;
+constexpr std::size_t CountsEnd = 463;
+
+// The same question, whichever position it carries and whatever the game
+// has counted for it since.
 bool SameQuestion(const QuestionBytes& x, const QuestionBytes& y) {
-    return std::equal(x.begin() + 2, x.end(), y.begin() + 2);
+    return std::equal(x.begin() + 2, x.begin() + CountsOffset, y.begin() + 2) &&
+           std::equal(x.begin() + CountsEnd, x.end(), y.begin() + CountsEnd);
 }
 
-bool Fits(const Swap& swap) {
+// The records at the swap's two positions, when one of its two questions
+// stands at each.
+bool Fits(const Swap& swap, QuestionBytes& atA, QuestionBytes& atB) {
     const std::int32_t count = QuestionCount();
     if (swap.a < 1 || swap.a > count || swap.b < 1 || swap.b > count) return false;
-    QuestionBytes atA{};
-    QuestionBytes atB{};
     if (QuestionBank.Read(swap.a, atA) != DosOk || QuestionBank.Read(swap.b, atB) != DosOk) return false;
     return (SameQuestion(atA, swap.recordA) || SameQuestion(atA, swap.recordB)) &&
            (SameQuestion(atB, swap.recordB) || SameQuestion(atB, swap.recordA));
+}
+
+// The question as it stands in the bank, where it still stands there, so
+// that the counts the game added since the kill stay; else as the journal
+// kept it.
+const QuestionBytes& Latest(const QuestionBytes& question, const QuestionBytes& here, const QuestionBytes& there) {
+    if (SameQuestion(here, question)) return here;
+    if (SameQuestion(there, question)) return there;
+    return question;
 }
 
 std::string JournalPath() { return std::string(ShuffleJournalName); }
@@ -198,12 +214,16 @@ RecoveryOutcome RecoverInterruptedShuffle() {
         platform::RemoveFile(JournalPath());
         return {};
     }
-    if (!whole || !Fits(swap)) {
+    QuestionBytes atA{};
+    QuestionBytes atB{};
+    if (!whole || !Fits(swap, atA, atB)) {
         const int error = platform::RenameFile(JournalPath(), std::string(SetAsideJournalName));
         return {error == DosOk ? ShuffleRecovery::SetAside : ShuffleRecovery::Failed, error};
     }
-    int error = QuestionBank.Write(swap.a, Renumbered(swap.recordB, swap.a));
-    if (error == DosOk) error = QuestionBank.Write(swap.b, Renumbered(swap.recordA, swap.b));
+    const QuestionBytes newA = Renumbered(Latest(swap.recordB, atA, atB), swap.a);
+    const QuestionBytes newB = Renumbered(Latest(swap.recordA, atB, atA), swap.b);
+    int error = QuestionBank.Write(swap.a, newA);
+    if (error == DosOk) error = QuestionBank.Write(swap.b, newB);
     if (error == DosOk) error = QuestionBank.Sync();
     if (error != DosOk) return {ShuffleRecovery::Failed, error};
     platform::RemoveFile(JournalPath());

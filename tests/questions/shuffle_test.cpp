@@ -331,10 +331,10 @@ TEST_F(ShuffleTest, OnlyAJournalThatFitsTheBankIsApplied) {
         ShuffleRecovery expected;
     } cases[] = {
         {"as the kill left it", [] {}, ShuffleRecovery::SwapFinished},
-        {"the game changed question 3 since",
+        {"question 3 has another text since",
          [] {
              data::QuestionRecord changed = RecordInFile(3);
-             changed.TimesRight = 999;
+             changed.QuestionLine1.Set("Another question?");
              ASSERT_EQ(data::WriteQuestion(3, changed), platform::DosOk);
          },
          ShuffleRecovery::SetAside},
@@ -384,6 +384,58 @@ TEST_F(ShuffleTest, OnlyAJournalThatFitsTheBankIsApplied) {
         data::QuestionBank.Close();
         std::filesystem::remove(".QUESTION.DAT.shuffle.set-aside");
         std::filesystem::remove("elsewhere");
+    }
+}
+
+// The game goes on counting answers between the kill and the next start:
+// the swap is finished all the same, with the counts the game added to the
+// question that still stands in the bank (twice here: both copies count).
+TEST_F(ShuffleTest, AJournalIsAppliedWithTheCountsTheGameAddedSince) {
+    const struct {
+        const char* description;
+        std::int32_t countedAt;  // where the game counted question 3
+        bool swapDone;           // the kill came after the swap's second write
+    } cases[] = {
+        {"question 3 counted at its old place", 3, false},
+        {"question 3 counted at its new place", 1, false},
+        {"both questions counted after the whole swap", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        OpenSampleBank(4);
+        CutASwapShort();
+        if (c.swapDone) {
+            data::QuestionRecord first = SampleQuestion(1);
+            first.QuestionNumber = 3;
+            ASSERT_EQ(data::WriteQuestion(3, first), platform::DosOk);
+            for (const std::int32_t at : {1, 3}) {
+                data::QuestionRecord counted = RecordInFile(at);
+                counted.TimesRight = static_cast<std::int16_t>(900 + at);
+                ASSERT_EQ(data::WriteQuestion(at, counted), platform::DosOk);
+            }
+        } else {
+            data::QuestionRecord counted = RecordInFile(c.countedAt);
+            counted.TimesRight = 999;
+            counted.TimesWrong = -2;
+            ASSERT_EQ(data::WriteQuestion(c.countedAt, counted), platform::DosOk);
+        }
+        const data::QuestionRecord atOne = RecordInFile(1);
+        const data::QuestionRecord atThree = RecordInFile(3);
+
+        EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::SwapFinished);
+        data::QuestionRecord first = SampleQuestion(3);
+        first.QuestionNumber = 1;
+        first.TimesRight = atOne.TimesRight;
+        first.TimesWrong = atOne.TimesWrong;
+        data::QuestionRecord third = SampleQuestion(1);
+        third.QuestionNumber = 3;
+        if (c.swapDone) {
+            third.TimesRight = atThree.TimesRight;
+            third.TimesWrong = atThree.TimesWrong;
+        }
+        EXPECT_EQ(FileBytes(), BankBytes({first, SampleQuestion(2), third, SampleQuestion(4)}));
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+        data::QuestionBank.Close();
     }
 }
 

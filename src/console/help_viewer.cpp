@@ -231,13 +231,14 @@ void RemoveHelpMenu() {
     }
 }
 
-// The keyboard is left alone meanwhile, so keys typed stay for the next prompt.
+// The keyboard is left alone meanwhile: keys typed stay for the next prompt,
+// which drops them as typed while the program was busy.
 void PauseForSeconds(int ticks) {
     while (ticks > 0) {
         if (SecondTicked()) {
             --ticks;
         } else {
-            platform::IdleWait();
+            platform::PauseWait();
         }
     }
 }

@@ -77,6 +77,9 @@ std::uint8_t ReadKeyIdle() {
             AcceptPaste = false;
             ShowHelp(HelpTopic);
             AcceptPaste = pasteAccepted;
+            // Keys typed while its not-found message stood were meant for
+            // that message, not for this prompt.
+            DiscardTypeAhead();
             ExtendedKey = false;
             key = NoKey;
             AbortFlag = false;

@@ -43,6 +43,7 @@ Backend& CurrentBackend() {
 }
 
 void IdleWait() { CurrentBackend().IdleWait(); }
+void PauseWait() { CurrentBackend().PauseWait(); }
 TimeOfDay GetTime() { return CurrentBackend().Now(); }
 void Sound(int hertz) { CurrentBackend().Tone(hertz); }
 void NoSound() { CurrentBackend().Silence(); }

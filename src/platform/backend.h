@@ -30,6 +30,10 @@ public:
     // This is where the program shows the screen and where a request to end
     // the program (signal, lost terminal) is acted on.
     void IdleWait();
+    // Waits as IdleWait does, in a pause that takes no key (a message that
+    // goes by itself): keys that arrive meanwhile were typed at a screen about
+    // to go, so the pause counts as busy time.
+    void PauseWait() { WaitForInput(); }
     virtual TimeOfDay Now() = 0;
     virtual void Tone(int hertz) = 0;
     virtual void Silence() = 0;
@@ -71,6 +75,7 @@ void InstallBackend(Backend* backend);
 Backend& CurrentBackend();
 
 void IdleWait();
+void PauseWait();
 TimeOfDay GetTime();
 void Sound(int hertz);
 void NoSound();

@@ -414,6 +414,27 @@ TEST_F(HelpViewerTest, MissingFileIsNamedAndTheWindowClosesAfterFourTicks) {
     }
 }
 
+// The not-found message goes by itself. A key typed while it stands (Esc, to
+// close it) was meant for the message: once the window has gone it must not
+// act on the prompt beneath, which Esc would leave (a form without saving, the
+// main menu and the program).
+TEST_F(HelpViewerTest, KeysTypedWhileTheNotFoundMessageStandsNeverReachThePromptBeneath) {
+    SecondTicked();
+    script.Extended(ScanF1)
+        .Key(KeyEnter)
+        .Seconds(2)
+        .Check([] { EXPECT_EQ(Text(11, 4, 5), "Sorry"); })
+        .Key(KeyEsc)
+        .Seconds(2)
+        .Check([] { EXPECT_NE(Text(11, 4, 5), "Sorry") << "the window has closed by itself"; })
+        .Keys("x");
+    std::uint8_t key = 0;
+    Run([&key] { key = ReadKeyIdle(); });
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(key, 'x');
+    EXPECT_FALSE(ExtendedKey);
+}
+
 // A name that is no regular file would hold the viewer for ever (a FIFO
 // waits for a writer, /dev/zero never ends): it counts as not found.
 TEST_F(HelpViewerTest, AHelpNameThatIsNoRegularFileCountsAsNotFound) {

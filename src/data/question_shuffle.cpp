@@ -6,6 +6,7 @@
 
 #include "data/data_files.h"
 #include "data/little_endian.h"
+#include "data/record_identity.h"
 #include "platform/dos_error.h"
 
 namespace data {
@@ -109,34 +110,22 @@ QuestionBytes Renumbered(QuestionBytes record, std::int32_t position) {
     return record;
 }
 
-// The right and wrong counts, which the game goes on adding to while
-// SparkEd is not running.
-constexpr std::size_t CountsOffset = 459;
-constexpr std::size_t CountsEnd = 463;
-
-// The same question, whichever position it carries and whatever the game
-// has counted for it since.
-bool SameQuestion(const QuestionBytes& x, const QuestionBytes& y) {
-    return std::equal(x.begin() + 2, x.begin() + CountsOffset, y.begin() + 2) &&
-           std::equal(x.begin() + CountsEnd, x.end(), y.begin() + CountsEnd);
-}
-
 // The records at the swap's two positions, when one of its two questions
 // stands at each.
 bool Fits(const Swap& swap, QuestionBytes& atA, QuestionBytes& atB) {
     const std::int32_t count = QuestionCount();
     if (swap.a < 1 || swap.a > count || swap.b < 1 || swap.b > count) return false;
     if (QuestionBank.Read(swap.a, atA) != DosOk || QuestionBank.Read(swap.b, atB) != DosOk) return false;
-    return (SameQuestion(atA, swap.recordA) || SameQuestion(atA, swap.recordB)) &&
-           (SameQuestion(atB, swap.recordB) || SameQuestion(atB, swap.recordA));
+    return (SameRecordWhateverThePlay(atA, swap.recordA) || SameRecordWhateverThePlay(atA, swap.recordB)) &&
+           (SameRecordWhateverThePlay(atB, swap.recordB) || SameRecordWhateverThePlay(atB, swap.recordA));
 }
 
 // The question as it stands in the bank, where it still stands there, so
 // that the counts the game added since the kill stay; else as the journal
 // kept it.
 const QuestionBytes& Latest(const QuestionBytes& question, const QuestionBytes& here, const QuestionBytes& there) {
-    if (SameQuestion(here, question)) return here;
-    if (SameQuestion(there, question)) return there;
+    if (SameRecordWhateverThePlay(here, question)) return here;
+    if (SameRecordWhateverThePlay(there, question)) return there;
     return question;
 }
 

@@ -5,8 +5,8 @@
 // journal beside the bank; a failed second write puts the first record
 // back; and a start-up after a kill finishes the swap the journal names.
 // The journal is made exclusively and never through a link; only one whose
-// positions lie inside the bank, with one of its two records standing at
-// each, is applied. Any other is set aside (renamed), not applied; one this
+// positions lie inside the bank, with one of its two questions standing at
+// each (whatever the game has counted for them since), is applied. Any other is set aside (renamed), not applied; one this
 // user cannot read is left as it is. The game never reads it.
 #pragma once
 

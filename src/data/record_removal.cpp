@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/little_endian.h"
+#include "data/record_identity.h"
 #include "data/record_runs.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -87,8 +88,6 @@ EntryRead ReadEntry(platform::DosFile& journal, std::size_t recordSize, Removal&
     return {platform::DosOk, true};
 }
 
-bool SameRecord(const Bytes& a, const Bytes& b) { return std::equal(a.begin() + 2, a.end(), b.begin() + 2); }
-
 // Moves the records from position from + 1 on down by one, up to count,
 // and cuts the file at count; the first error, or 0.
 int MoveDownFrom(RecordFile& file, std::int32_t from, std::int32_t count) {
@@ -110,12 +109,12 @@ std::int32_t PositionToGoOnFrom(RecordFile& file, const Removal& removal) {
     Bytes previous(file.RecordSize());
     Bytes current(file.RecordSize());
     if (file.Read(removal.position, previous) != platform::DosOk) return 0;
-    const bool untouched = SameRecord(previous, removal.removed);
+    const bool untouched = SameRecordWhateverThePlay(previous, removal.removed);
     std::int32_t pair = untouched ? removal.position : 0;
     int pairs = untouched ? 1 : 0;
     for (std::int32_t at = removal.position + 1; at <= removal.count; ++at) {
         if (file.Read(at, current) != platform::DosOk) return 0;
-        if (SameRecord(previous, current)) {
+        if (SameRecordWhateverThePlay(previous, current)) {
             pair = at;
             ++pairs;
         }

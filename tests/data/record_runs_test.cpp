@@ -265,6 +265,63 @@ TEST_F(RecordRunsTest, TheNextStartFinishesARemovalCutShort) {
     EXPECT_TRUE(std::filesystem::exists(dir / ".QUESTION.DAT.delete.set-aside"));
 }
 
+// The game goes on playing between a kill and the next start, and writes
+// into the record the removal left twice: the pair is found all the same by
+// what the game never writes, and the removal finished with the game's bytes.
+TEST_F(RecordRunsTest, ARemovalCutShortIsFinishedThoughTheGamePlayedOnMeanwhile) {
+    struct ByteRange {
+        std::size_t begin;
+        std::size_t end;
+    };
+    const struct {
+        const char* description;
+        std::size_t size;
+        std::vector<ByteRange> played;
+    } cases[] = {
+        {"a question's right and wrong counts", QuestionRecordSize, {{459, 463}}},
+        {"a player's turn-on factor, last question, counts, date and recycled mark", PlayerRecordSize,
+         {{38, 51}, {52, 64}}},
+    };
+    constexpr std::int32_t Count = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        const auto record = [&c](std::int32_t n, std::int32_t position) {
+            std::string bytes(c.size, '\0');
+            for (std::size_t i = 2; i < bytes.size(); ++i) bytes[i] = static_cast<char>((n * 7 + static_cast<int>(i)) % 251);
+            return Renumbered(bytes, position);
+        };
+        std::string records;
+        for (std::int32_t n = 0; n <= Count; ++n) records += record(n, n);
+        dir.Write("DATA.DAT", records);
+        RecordFile data(c.size);
+        ASSERT_EQ(data.Open(dir / "DATA.DAT"), platform::DosOk);
+        platform::InjectFileFault(100, platform::DosAccessDenied, platform::FaultKind::FromThenOn);
+        ASSERT_FALSE(RemoveRecord(data, 1, Count).fileAsBefore);
+        platform::FailFileOperation(0, 0);
+
+        // The record left twice: k - 1 is its new place, k its old one.
+        std::string bank = dir.Read("DATA.DAT");
+        const auto at = [&c](std::int32_t n) { return static_cast<std::size_t>(n) * c.size; };
+        std::int32_t k = 2;
+        while (k <= Count && bank.compare(at(k - 1) + 2, c.size - 2, bank, at(k) + 2, c.size - 2) != 0) ++k;
+        ASSERT_LE(k, Count);
+        std::string played = bank.substr(at(k - 1), c.size);
+        for (const ByteRange& range : c.played) {
+            for (std::size_t i = range.begin; i < range.end; ++i) played[i] = static_cast<char>(played[i] ^ 0x55);
+        }
+        bank.replace(at(k - 1), c.size, played);
+        dir.Write("DATA.DAT", bank);
+
+        EXPECT_EQ(RecoverInterruptedRemoval(data).result, RemovalRecovery::Finished);
+        std::string expected = record(0, 0);
+        for (std::int32_t n = 1; n < Count; ++n) expected += n == k - 1 ? played : record(n + 1, n);
+        EXPECT_EQ(dir.Read("DATA.DAT"), expected);
+        EXPECT_FALSE(std::filesystem::exists(dir / ".DATA.DAT.delete"));
+        EXPECT_FALSE(std::filesystem::exists(dir / ".DATA.DAT.delete.set-aside"));
+        data.Close();
+    }
+}
+
 // A journal this user cannot open or read may be sound: it is neither
 // applied nor set aside, and a later start that can read it finishes the removal.
 TEST_F(RecordRunsTest, AJournalThatCannotBeReadIsKeptForALaterStart) {

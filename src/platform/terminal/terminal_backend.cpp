@@ -129,6 +129,10 @@ bool TerminalBackend::Start() {
     WriteToTerminal(KeypadTransmitOn());
     keypadOff_ = TerminfoString("rmkx");
     cursorShapeReset_ = TerminfoString("Se");
+    // A terminal without an alternate screen (the Linux console, a VT100)
+    // keeps the editor's last frame after the end, under and around what is
+    // written then: it is cleared, as a DOS program clears its screen.
+    clearWithoutAlternateScreen_ = TerminfoString("rmcup").empty() ? TerminfoString("clear") : "";
 
     input_.Begin(TerminfoKeySequences());
     frame_.Begin(unicode_, depth);
@@ -149,6 +153,7 @@ void TerminalBackend::Shutdown() {
     takenScreen = nullptr;
     WriteToTerminal(keypadOff_);
     WriteToTerminal(cursorShapeReset_);
+    WriteToTerminal(clearWithoutAlternateScreen_);
     RestoreTerminalModes();
     DisarmCrashRestore();
     RemoveSignalHandlers();

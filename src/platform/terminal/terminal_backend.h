@@ -59,6 +59,7 @@ private:
     TextColours closingTextColours_;
     std::string keypadOff_;
     std::string cursorShapeReset_;
+    std::string clearWithoutAlternateScreen_;
     TerminalFrame frame_;
     TerminalInput input_;
     std::optional<Clock::time_point> lastTone_;

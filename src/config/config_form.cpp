@@ -139,7 +139,8 @@ void EditConfiguration() {
         values = DefaultGameConfig();
     } else if (openError != platform::DosOk) {
         console::ErrorBox(ErrorRow, "Error #" + console::NumberText(openError) + " in opening " + ConfigFileName,
-                          "File unopenable.");
+                          openError == platform::DosInvalidData ? "File unopenable: it is in UTF-16."
+                                                                : "File unopenable.");
         return;
     }
 

@@ -80,6 +80,11 @@ GameConfig DefaultGameConfig() {
 int ReadGameConfig(GameConfig& values, const std::string& fileName) {
     platform::TextReader reader;
     if (const int error = reader.Open(fileName)) return error;
+    // No line of it could be read, and the form would write its blanks over it.
+    if (reader.IsUtf16()) {
+        reader.Close();
+        return platform::DosInvalidData;
+    }
     int error = platform::DosOk;
     values.BbsName = NextLine(reader, error);
     values.SysopName = NextLine(reader, error);

@@ -23,7 +23,8 @@ struct GameConfig {
 GameConfig DefaultGameConfig();
 
 // Reads the seven values; returns the DOS error number of the open (2 when
-// there is no file), and leaves the values untouched unless it is 0.
+// there is no file, 13 for a file in UTF-16), and leaves the values
+// untouched unless it is 0.
 int ReadGameConfig(GameConfig& values, const std::string& fileName = ConfigFileName);
 
 // Writes the whole file through a temporary one, so that the old file stays

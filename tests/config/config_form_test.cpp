@@ -221,4 +221,25 @@ TEST_F(ConfigFormTest, AnUnopenableFileShowsTheErrorBoxAndNoForm) {
     EXPECT_EQ(ConfigRow, 1);
 }
 
+// Saved as a Windows editor's "Unicode", the file reads as no lines at all:
+// the form would show nothing of it and then write its blanks over it.
+TEST_F(ConfigFormTest, AFileInUtf16IsNotOpenedAndKeptAsItIs) {
+    for (const std::string start : {"\xFF\xFE", "\xFE\xFF"}) {
+        std::string file = start;
+        for (const char character : std::string("My BBS\r\nSys Op\r\n")) file += {character, '\0'};
+        PutFile("SPARKIT.CFG", file);
+        script
+            .Check([] {
+                EXPECT_NE(Row(11).find("Error #13 in opening SPARKIT.CFG"), std::string::npos) << Row(11);
+                EXPECT_NE(Row(12).find("File unopenable: it is in UTF-16."), std::string::npos) << Row(12);
+                EXPECT_EQ(Row(4).find("Edit Configuration"), std::string::npos);
+            })
+            .Key(KeyEnter);
+        Run([] { EditConfiguration(); });
+        EXPECT_EQ(FileBytes("SPARKIT.CFG"), file);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1);
+        EXPECT_EQ(RegionDepth(), 0);
+    }
+}
+
 }  // namespace

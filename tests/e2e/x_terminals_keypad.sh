@@ -1,8 +1,8 @@
 # The real xterm, st and rxvt-unicode on a headless X server: in the question
-# list End and Del delete question 16, and so do End and Del of the numeric
-# keypad with NumLock off (rxvt sends those as ESC O q and ESC O n in
-# keypad-transmit mode, which would be the digits 1 and .); Esc ends the
-# program with exit code 0.
+# list End and Del delete question 16; End, Up and Del of the numeric keypad
+# with NumLock off then delete question 15 (in keypad-transmit mode rxvt sends
+# its End and Del as ESC O q and ESC O n, st its Up as ESC O x, which are the
+# digits 1, . and 8 elsewhere); Esc ends the program with exit code 0.
 source "$E2E_LIB"
 : "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -43,8 +43,8 @@ for terminal in xterm st urxvt; do
     "$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
     bank="$dir/QUESTION.DAT"
     size=$(stat -c %s "$bank")
-    old_15=$(record "$bank" 15)
-    old_18=$(record "$bank" 18)
+    old_14=$(record "$bank" 14)
+    old_17=$(record "$bank" 17)
     E2E_STATUS_FILE="$dir/exit-code"
     size_option=(-geometry 80x25)
     [ "$terminal" = st ] && size_option=(-g 80x25)
@@ -66,14 +66,14 @@ for terminal in xterm st urxvt; do
 
     press q e End Delete y
     e2e_wait_until 5 shrunk_to $((size - 483)) || e2e_fail "$terminal: End, Del and Yes deleted nothing"
-    press KP_End KP_Delete y
+    press KP_End KP_Up KP_Delete y
     e2e_wait_until 5 shrunk_to $((size - 2 * 483)) || e2e_fail "$terminal: the keypad's End and Del deleted nothing"
     press Escape Escape Escape
     code=$(e2e_wait_exit) || exit 1
     [ "$code" = 0 ] || e2e_fail "$terminal: exit code $code"
-    [ "$(record "$bank" 15)" = "$old_15" ] || e2e_fail "$terminal: question 15 changed"
-    # Question 18 has moved up to 16: its number is new, the rest is as it was.
-    [ "$(record "$bank" 16 | cut -c7-)" = "$(cut -c7- <<<"$old_18")" ] || e2e_fail "$terminal: question 16 is not the old 18"
+    [ "$(record "$bank" 14)" = "$old_14" ] || e2e_fail "$terminal: question 14 changed"
+    # Question 17 has moved up to 15: its number is new, the rest is as it was.
+    [ "$(record "$bank" 15 | cut -c7-)" = "$(cut -c7- <<<"$old_17")" ] || e2e_fail "$terminal: question 15 is not the old 17"
     e2e_wait_process_end "$terminal_pid" || exit 1
 done
 exit 0

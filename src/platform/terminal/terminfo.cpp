@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/keyboard.h"
 
@@ -64,6 +67,17 @@ KeySequences TerminfoKeySequences() {
     }
     for (int number = 1; number <= 10; ++number) {
         add(("kf" + std::to_string(number)).c_str(), static_cast<std::uint8_t>(ScanF1 + number - 1));
+    }
+    // st's keypad, in the keypad-transmit mode its other keys need, sends its
+    // cursor keys (NumLock off) as ESC O x, r, t and v, which elsewhere are
+    // the digits 8, 2, 4 and 6; its entry does not name them.
+    const char* terminal = std::getenv("TERM");
+    const std::string_view name = terminal != nullptr ? terminal : "";
+    if (name == "st" || name.starts_with("st-")) {
+        for (const auto& [bytes, scanCode] : {std::pair{"\033Ox", ScanUp}, std::pair{"\033Or", ScanDown},
+                                              std::pair{"\033Ot", ScanLeft}, std::pair{"\033Ov", ScanRight}}) {
+            sequences.push_back(KeySequence{bytes, DecodedKey{true, scanCode, false}});
+        }
     }
     return sequences;
 }

@@ -14,6 +14,7 @@
 #include "commands/run_command.h"
 
 #include "platform/backend.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal/terminal_backend.h"
 #include "shell/closing_screen.h"
 #include "shell/command_line.h"
@@ -55,6 +56,7 @@ void IgnoreSignalsOfFailedWrites() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::HoldClosedStandardStreams();
     const commands::ParsedCommandLine parsed = commands::ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (!parsed.error.empty()) {
         ShowUsageError(parsed.error);

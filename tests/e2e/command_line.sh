@@ -1,7 +1,8 @@
 # --version and --help answer without touching a file; without a terminal on
-# standard input or output, or on a terminal that cannot address the screen,
-# the program refuses with exit code 1, and an unknown option with exit code 2
-# and the usage, each touching no file.
+# standard input or output, on a terminal that cannot address the screen, or
+# on one this system has no description of, the program refuses with exit
+# code 1, and an unknown option with exit code 2 and the usage, each touching
+# no file.
 source "$E2E_LIB"
 e2e_tempdir dir
 
@@ -54,5 +55,8 @@ refused 2 "sparked: check: unexpected argument 'x' after --help" check --help x
 E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=dumb"
 refused 1 "sparked: cannot use this terminal (TERM=dumb): it cannot move the cursor or clear the screen"
 [ "$(wc -l < "$err")" = 1 ] || e2e_fail "more than one line for TERM=dumb"
+# A terminal type this system has no entry for, as SSH brings from a newer terminal.
+E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=no-such-terminal"
+refused 1 "sparked: this system has no description of the terminal type TERM=no-such-terminal; install one, or start SparkEd with TERM=xterm-256color"
 rm -f "$err"
 exit 0

@@ -35,6 +35,7 @@ protected:
     }
 
     static void Load(const char* term) {
+        if (cur_term != nullptr) del_curterm(cur_term);
         int error = 0;
         ASSERT_EQ(setupterm(term, -1, &error), OK) << term;
     }
@@ -65,12 +66,33 @@ TEST_F(TerminfoTest, TheKeysOfStAreTakenFromItsEntry) {
 TEST_F(TerminfoTest, OnlyTerminalsThatAddressTheScreenAreTaken) {
     const struct {
         const char* term;
-        bool taken;
-    } cases[] = {{"dumb", false}, {"xterm-256color", true}, {"vt100", true}, {"no-such-terminal", true}};
+        TerminalDescription found;
+    } cases[] = {{"dumb", TerminalDescription::CannotAddressTheScreen},
+                 {"xterm-256color", TerminalDescription::Usable},
+                 {"vt100", TerminalDescription::Usable},
+                 {"no-such-terminal", TerminalDescription::NotFound}};
     for (const auto& c : cases) {
         setenv("TERM", c.term, 1);
-        EXPECT_EQ(TerminalCanAddressTheScreen(), c.taken) << c.term << " (an unknown one is left to curses)";
+        EXPECT_EQ(CheckTerminalDescription(), c.found) << c.term;
     }
+}
+
+// rxvt's keypad mode changes only its numeric keypad, whose cursor keys would
+// then come as the digits of other terminals; st's needs it for Ins and Del
+// and sends its keypad's cursor keys as those digits.
+TEST_F(TerminfoTest, TheKeypadIsTakenAsItsCursorKeysWhereTheTerminalSendsThem) {
+    Load("rxvt-unicode-256color");
+    EXPECT_EQ(KeypadTransmitOn(), "");
+    Load("xterm-256color");
+    EXPECT_EQ(KeypadTransmitOn(), "\x1b[?1h\x1b=");
+    EXPECT_FALSE(HasKey(TerminfoKeySequences(), "\x1bOx", ScanUp)) << "xterm sends the digit 8 so";
+    Load("st-256color");
+    EXPECT_EQ(KeypadTransmitOn(), "\x1b[?1h\x1b=");
+    const KeySequences keys = TerminfoKeySequences();
+    EXPECT_TRUE(HasKey(keys, "\x1bOx", ScanUp));
+    EXPECT_TRUE(HasKey(keys, "\x1bOr", ScanDown));
+    EXPECT_TRUE(HasKey(keys, "\x1bOt", ScanLeft));
+    EXPECT_TRUE(HasKey(keys, "\x1bOv", ScanRight));
 }
 
 TEST_F(TerminfoTest, TextColoursFollowTheDepthOfTheTerminal) {

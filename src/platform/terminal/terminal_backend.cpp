@@ -70,10 +70,21 @@ bool TerminalBackend::Start() {
     }
     const char* terminalName = std::getenv("TERM");
     const std::string terminalShown = terminalName != nullptr ? terminalName : "";
-    if (!TerminalCanAddressTheScreen()) {
-        std::fprintf(stderr, "sparked: cannot use this terminal (TERM=%s): it cannot move the cursor or clear the screen\n",
-                     terminalShown.c_str());
-        return false;
+    switch (CheckTerminalDescription()) {
+        case TerminalDescription::Usable:
+            break;
+        case TerminalDescription::NotFound:
+            // Common over SSH from a terminal whose own type the server lacks.
+            std::fprintf(stderr,
+                         "sparked: this system has no description of the terminal type TERM=%s; install one, or "
+                         "start SparkEd with TERM=xterm-256color\n",
+                         terminalShown.c_str());
+            return false;
+        case TerminalDescription::CannotAddressTheScreen:
+            std::fprintf(stderr,
+                         "sparked: cannot use this terminal (TERM=%s): it cannot move the cursor or clear the screen\n",
+                         terminalShown.c_str());
+            return false;
     }
     if (!SaveTerminalModes() || !OpenWakePipe()) {
         std::fprintf(stderr, "sparked: cannot set up the terminal: %s\n", std::strerror(errno));

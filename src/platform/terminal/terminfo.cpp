@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -35,14 +34,15 @@ std::string TerminfoString(const char* capability) {
     return text;
 }
 
-bool TerminalCanAddressTheScreen() {
+TerminalDescription CheckTerminalDescription() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        return true;
+        // 1 is a hardcopy terminal, which curses itself refuses.
+        return error == 1 ? TerminalDescription::Usable : TerminalDescription::NotFound;
     }
     const bool able = !TerminfoString("cup").empty() && !TerminfoString("clear").empty();
     del_curterm(cur_term);
-    return able;
+    return able ? TerminalDescription::Usable : TerminalDescription::CannotAddressTheScreen;
 }
 
 KeySequences TerminfoKeySequences() {
@@ -71,7 +71,7 @@ KeySequences TerminfoKeySequences() {
     // st's keypad, in the keypad-transmit mode its other keys need, sends its
     // cursor keys (NumLock off) as ESC O x, r, t and v, which elsewhere are
     // the digits 8, 2, 4 and 6; its entry does not name them.
-    const char* terminal = std::getenv("TERM");
+    const char* terminal = termname();
     const std::string_view name = terminal != nullptr ? terminal : "";
     if (name == "st" || name.starts_with("st-")) {
         for (const auto& [bytes, scanCode] : {std::pair{"\033Ox", ScanUp}, std::pair{"\033Or", ScanDown},

@@ -14,10 +14,11 @@ namespace platform {
 // terminal set up by curses.
 std::string TerminfoString(const char* capability);
 
-// The terminal of standard output can place the cursor and clear its screen,
-// as a full-screen program needs; also true when its entry is not found at
-// all, which curses itself refuses. Reads the entry without taking the terminal.
-bool TerminalCanAddressTheScreen();
+enum class TerminalDescription { Usable, NotFound, CannotAddressTheScreen };
+// Whether the terminal of standard output has an entry, and whether it can
+// place the cursor and clear its screen, as a full-screen program needs.
+// Reads the entry without taking the terminal.
+TerminalDescription CheckTerminalDescription();
 
 // The sequences the terminfo entry names for the PC's keys (editing,
 // cursor, function keys); those not starting with ESC are left to the

@@ -202,13 +202,14 @@ RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file) {
         platform::RemoveFile(journalName);
         return {};
     }
-    const std::int32_t from =
-        inside && records == removal.count + 1 ? PositionToGoOnFrom(file, removal) : 0;
+    // Records past the removal's own are the game's, appended since (a
+    // caller's first game adds a player): they move down with the rest.
+    const std::int32_t from = inside && records > removal.count ? PositionToGoOnFrom(file, removal) : 0;
     if (from == 0) {
         const int error = platform::RenameFile(journalName, SetAsideRemovalJournalName(file));
         return {error == platform::DosOk ? RemovalRecovery::SetAside : RemovalRecovery::Failed, error};
     }
-    if (const int error = MoveDownFrom(file, from, removal.count)) return {RemovalRecovery::Failed, error};
+    if (const int error = MoveDownFrom(file, from, records - 1)) return {RemovalRecovery::Failed, error};
     platform::RemoveFile(journalName);
     return {RemovalRecovery::Finished, platform::DosOk};
 }

@@ -265,9 +265,10 @@ TEST_F(RecordRunsTest, TheNextStartFinishesARemovalCutShort) {
     EXPECT_TRUE(std::filesystem::exists(dir / ".QUESTION.DAT.delete.set-aside"));
 }
 
-// The game goes on playing between a kill and the next start, and writes
-// into the record the removal left twice: the pair is found all the same by
-// what the game never writes, and the removal finished with the game's bytes.
+// The game goes on playing between a kill and the next start: it writes
+// into the record the removal left twice, and appends a new player. The
+// pair is found all the same by what the game never writes, and the removal
+// finished with the game's bytes, its new record moved down with the rest.
 TEST_F(RecordRunsTest, ARemovalCutShortIsFinishedThoughTheGamePlayedOnMeanwhile) {
     struct ByteRange {
         std::size_t begin;
@@ -310,11 +311,14 @@ TEST_F(RecordRunsTest, ARemovalCutShortIsFinishedThoughTheGamePlayedOnMeanwhile)
             for (std::size_t i = range.begin; i < range.end; ++i) played[i] = static_cast<char>(played[i] ^ 0x55);
         }
         bank.replace(at(k - 1), c.size, played);
+
+        // And a caller's first game appended one more.
+        bank += record(Count + 1, Count + 1);
         dir.Write("DATA.DAT", bank);
 
         EXPECT_EQ(RecoverInterruptedRemoval(data).result, RemovalRecovery::Finished);
         std::string expected = record(0, 0);
-        for (std::int32_t n = 1; n < Count; ++n) expected += n == k - 1 ? played : record(n + 1, n);
+        for (std::int32_t n = 1; n <= Count; ++n) expected += n == k - 1 ? played : record(n + 1, n);
         EXPECT_EQ(dir.Read("DATA.DAT"), expected);
         EXPECT_FALSE(std::filesystem::exists(dir / ".DATA.DAT.delete"));
         EXPECT_FALSE(std::filesystem::exists(dir / ".DATA.DAT.delete.set-aside"));

@@ -1,8 +1,10 @@
 // Writes the full bank, the full player file and the bank's question text
-// into a directory, for trying the editor on the largest files it serves.
+// into a directory (made when it is missing), for trying the editor on the
+// largest files it serves.
 //   make_full_bank DIR
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "full_bank.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string directory = argv[1];
+        std::filesystem::create_directories(directory);
         bench::WriteFullDataFiles(directory);
         bench::WriteFullQuestionText(directory + "/Question.Txt");
     } catch (const std::exception& error) {

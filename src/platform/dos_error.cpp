@@ -32,6 +32,7 @@ constexpr ErrnoMapping ErrnoTable[] = {
     {ENOSPC, DosShortWrite},
     {EDQUOT, DosShortWrite},
     {EFBIG, DosShortWrite},
+    {EPIPE, DosShortWrite},  // the reader of a pipe went away: no refusal
 };
 
 struct ErrorText {

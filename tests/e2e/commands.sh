@@ -144,7 +144,8 @@ rm -f "$work/reader-gone"
 }
 code=$(cat "$work/code")
 [ "$code" = 1 ] || e2e_fail "export - into a closed pipe: exit code $code"
-grep -qx "sparked: export: standard output: .*; the output is incomplete" "$work/stderr.txt" ||
+# A reader gone is a write that failed, not a refusal ("access denied").
+grep -qx "sparked: export: standard output: write failed or disk full (DOS error 101); the output is incomplete" "$work/stderr.txt" ||
     e2e_fail "export - into a closed pipe said: '$(cat "$work/stderr.txt")'"
 
 # Wrong command lines: exit 2, the usage on standard error, nothing on standard output.

@@ -54,6 +54,7 @@ TEST(DosErrorTest, ErrnoTableGivesTheNumbersCallersTellApart) {
         {ENOSPC, DosShortWrite},
         {EDQUOT, DosShortWrite},
         {EFBIG, DosShortWrite},
+        {EPIPE, DosShortWrite},
         {EBADF, 6},  // invalid handle
         {EIO, DosAccessDenied},
     };

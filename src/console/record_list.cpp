@@ -69,7 +69,12 @@ std::string FitInsideFrame(std::string row) {
     return row;
 }
 
+// The number of records when rows were last drawn: what the SYSOP sees,
+// which the game may have outgrown since by appending players.
+std::int32_t ShownRecords = 0;
+
 void DrawRowAt(const RecordList& list, int listRow, std::int32_t count) {
+    ShownRecords = count;
     GotoXY(5, FirstListRow + listRow - 1);
     Write(FitInsideFrame(list.RowText(ListTop + listRow, count)));
 }
@@ -235,7 +240,11 @@ void GoTo(const RecordList& list) {
 // without saving.
 void Edit(const RecordList& list) {
     const std::int32_t count = ListedRecords(list);
-    const std::int32_t position = Highlighted();
+    std::int32_t position = Highlighted();
+    // The first blank row as shown asks for a new record, even where the
+    // game has since appended one of its own: that one is not the SYSOP's
+    // to fill in, and the new one goes after it.
+    if (position == ShownRecords + 1) position = count + 1;
     if (position > count + 1) return;
     if (position == count + 1) {
         if (!RoomForOneMore(list) || !FileInPlace(list)) return;

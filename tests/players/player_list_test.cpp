@@ -232,6 +232,42 @@ TEST_F(PlayerListTest, EnterOnTheFirstBlankRowCreatesAPlayer) {
     EXPECT_EQ(FileBytes("PLAYERS.DAT"), BlankRecordBytes(0) + BlankRecordBytes(1));
 }
 
+// A caller's first game appends a player while the list shows the first
+// blank row under the bar: Enter there still makes a new player, after the
+// game's, and never opens the caller's record for the SYSOP's new one.
+TEST_F(PlayerListTest, EnterOnAShownBlankRowTheGameFilledMeanwhileMakesANewPlayer) {
+    OpenPlayers(NumberedPlayers(3));
+    const data::PlayerRecord newcomer = MakePlayer(4, "New Caller", "12/24/2026", 1, 0);
+    Down(3);
+    script.Check([&] { testing_support::PatchFile("PLAYERS.DAT", 4 * 65, RecordBytes(newcomer)); });
+    script.Key(KeyEnter)
+        .Check([] {
+            EXPECT_TRUE(FormOpen());
+            EXPECT_EQ(Text(32, 5, 10), std::string(10, ' '));
+        })
+        .Key(KeyEnter)
+        .Keys("By the SYSOP")
+        .Key(KeyEnter)
+        .Extended(ScanEnd)
+        .Extended(ScanUp)
+        .Key(KeyEnter)
+        .Check([] {
+            EXPECT_EQ(Text(5, 7, 17), "    4  New Caller");
+            EXPECT_EQ(Text(5, 8, 19), "    5  By the SYSOP");
+        })
+        .Key(KeyEsc);
+    Run([] { PlayerList(); });
+
+    std::vector<data::PlayerRecord> expected = NumberedPlayers(3);
+    expected.push_back(newcomer);
+    data::PlayerRecord sysops;
+    data::BlankPlayer(sysops);
+    sysops.PlayerNumber = 5;
+    sysops.PlayerName.Set("By the SYSOP");
+    expected.push_back(sysops);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+}
+
 TEST_F(PlayerListTest, EnterEditsThePlayerInPlace) {
     const auto players = NumberedPlayers(3);
     OpenPlayers(players);

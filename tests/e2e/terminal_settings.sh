@@ -1,8 +1,10 @@
 # The main menu and the question file menu's box in the three terminal
 # settings besides a UTF-8 terminal of many colours: a locale without UTF-8
 # draws with the terminal's line-drawing set, a terminal of 8 colours shows
-# the bright colours as bold, and one without colours (a monochrome screen)
-# shows a light grey background as reverse and bright text as bold.
+# the bright colours as bold, one without colours (a monochrome screen)
+# shows a light grey background as reverse and bright text as bold, and one
+# of direct colours, which takes colour numbers past 7 as RGB values, shows
+# the bright colours as the PC's RGB values rather than next to black.
 source "$E2E_LIB"
 
 # in_setting NAME TERMINAL MENU_CHECKS BOX_CHECKS: start sparked with that
@@ -85,7 +87,22 @@ monochrome_box() {
     e2e_expect_style 10 12 "fg=default bg=default bold"
 }
 
+# The bright white of the background and the dark grey of a shadow by their
+# RGB values; the colours 0 to 7 stay the terminal's own.
+direct_colours_menu() {
+    e2e_expect_style 12 1 "fg=255:255:255 bg=44"
+    e2e_expect_style 11 12 "fg=85:85:85 bg=40"
+    e2e_expect_style 6 12 "fg=30 bg=47"
+    e2e_expect_style 5 10 "fg=37 bg=40"
+}
+direct_colours_box() {
+    e2e_expect_style 4 14 "fg=32 bg=40"
+    e2e_expect_style 10 12 "fg=85:85:85 bg=40"
+}
+
 (in_setting "LANG=C" "LANG=C LC_ALL=C TERM=xterm-256color" line_drawing_menu line_drawing_box) || exit 1
 (in_setting "8 colours" "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm" eight_colours_menu eight_colours_box) || exit 1
 (in_setting "monochrome" "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=vt100" monochrome_menu monochrome_box) || exit 1
+(in_setting "direct colours" "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-direct" direct_colours_menu direct_colours_box) ||
+    exit 1
 exit 0

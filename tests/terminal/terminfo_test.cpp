@@ -95,6 +95,16 @@ TEST_F(TerminfoTest, TheKeypadIsTakenAsItsCursorKeysWhereTheTerminalSendsThem) {
     EXPECT_TRUE(HasKey(keys, "\x1bOv", ScanRight));
 }
 
+TEST_F(TerminfoTest, TextColoursOfADirectColourTerminalGiveTheBrightColoursAsRgb) {
+    Load("xterm-direct");
+    const std::string plain = TerminfoString("sgr0");
+    const TextColours colours = TextColoursFor(ColourDepth::SixteenColours);
+    EXPECT_EQ(colours.ForAttribute[0x1F], plain + "\x1b[38:2::255:255:255m\x1b[44m") << "bright white on blue";
+    EXPECT_EQ(colours.ForAttribute[0x08], plain + "\x1b[38:2::85:85:85m") << "dark grey";
+    EXPECT_EQ(colours.ForAttribute[0x0E], plain + "\x1b[38:2::255:255:85m") << "yellow";
+    EXPECT_EQ(colours.ForAttribute[0x02], plain + "\x1b[32m") << "the colours 0 to 7 stay the terminal's own";
+}
+
 TEST_F(TerminfoTest, TextColoursFollowTheDepthOfTheTerminal) {
     Load("xterm-256color");
     const std::string plain = TerminfoString("sgr0");

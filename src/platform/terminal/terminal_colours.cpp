@@ -2,7 +2,10 @@
 
 #include <langinfo.h>
 
+#include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/cp437.h"
 #include "platform/terminal/terminfo.h"
@@ -41,6 +44,31 @@ chtype LineGlyphCharacter(LineGlyph glyph) {
         case LineGlyph::None: break;
     }
     return ' ';
+}
+
+// The PC's colours as RGB values, in curses' order of colours.
+constexpr std::array<int, 16> PcRgbOfCursesColour = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+constexpr int FirstBrightColour = 8;
+
+// A direct-colour entry (xterm-direct) takes the colour numbers past its few
+// palette colours as RGB values: bright white, 15, would be the blue 0,0,15,
+// all but black. There the bright colours go as their RGB values instead.
+bool BrightColoursAreRgb() {
+    const std::string foreground = TerminfoString("setaf");
+    if (foreground.empty() || TerminfoNumber("colors") <= 256) {
+        return false;
+    }
+    const char* sequence = tiparm(foreground.c_str(), FirstBrightColour);
+    const std::string_view shown = sequence != nullptr ? sequence : "";
+    // SGR 38;2 (or 38:2) is the form that gives a colour by its RGB value.
+    return shown.find("38;2") != std::string_view::npos || shown.find("38:2") != std::string_view::npos;
+}
+
+int TerminalColour(int cursesColour, bool brightAsRgb) {
+    return brightAsRgb && cursesColour >= FirstBrightColour ? PcRgbOfCursesColour[cursesColour] : cursesColour;
 }
 
 attr_t Attributes(const CellStyle& style) {
@@ -102,6 +130,7 @@ TextColours TextColoursFor(ColourDepth depth) {
     const std::string foreground = TerminfoString("setaf");
     const std::string background = TerminfoString("setab");
     const bool coloured = depth != ColourDepth::Monochrome && !foreground.empty() && !background.empty();
+    const bool brightAsRgb = BrightColoursAreRgb();
     if (plain.empty() || (!coloured && bold.empty())) {
         return colours;
     }
@@ -115,8 +144,10 @@ TextColours TextColoursFor(ColourDepth depth) {
         if (style.Bold) sequence += bold;
         if (style.Reverse) sequence += reverse;
         if (coloured) {
-            sequence += colour(foreground, style.Foreground);
-            if (style.Background != COLOR_BLACK) sequence += colour(background, style.Background);
+            sequence += colour(foreground, TerminalColour(style.Foreground, brightAsRgb));
+            if (style.Background != COLOR_BLACK) {
+                sequence += colour(background, TerminalColour(style.Background, brightAsRgb));
+            }
         }
         colours.ForAttribute[static_cast<std::size_t>(attribute)] = sequence;
     }
@@ -127,12 +158,13 @@ TextColours TextColoursFor(ColourDepth depth) {
 void ColourPairs::Reset() {
     pairs_ = {};
     nextPair_ = 1;
+    brightAsRgb_ = BrightColoursAreRgb();
 }
 
 short ColourPairs::PairFor(int foreground, int background) {
     short& pair = pairs_[static_cast<std::size_t>(foreground)][static_cast<std::size_t>(background)];
     if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-        init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background));
+        init_extended_pair(nextPair_, TerminalColour(foreground, brightAsRgb_), TerminalColour(background, brightAsRgb_));
         pair = nextPair_++;
     }
     return pair;

@@ -31,7 +31,8 @@ cchar_t ShownCell(Cell cell, const CellStyle& style, short pair, bool unicode);
 // terminal set up by curses; all empty without colour capabilities.
 TextColours TextColoursFor(ColourDepth depth);
 
-// Curses colour pairs made as the screen first needs them.
+// Curses colour pairs made as the screen first needs them. Reset reads the
+// terminal's entry, so needs the terminal set up by curses.
 class ColourPairs {
 public:
     void Reset();
@@ -41,6 +42,7 @@ public:
 private:
     std::array<std::array<short, 8>, 16> pairs_{};
     short nextPair_ = 1;
+    bool brightAsRgb_ = false;
 };
 
 }  // namespace platform

@@ -34,6 +34,11 @@ std::string TerminfoString(const char* capability) {
     return text;
 }
 
+int TerminfoNumber(const char* capability) {
+    const int value = tigetnum(capability);
+    return value >= 0 ? value : -1;
+}
+
 TerminalDescription CheckTerminalDescription() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {

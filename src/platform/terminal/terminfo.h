@@ -14,6 +14,10 @@ namespace platform {
 // terminal set up by curses.
 std::string TerminfoString(const char* capability);
 
+// The terminfo number of a capability; -1 when the entry lacks it. Needs the
+// terminal set up by curses.
+int TerminfoNumber(const char* capability);
+
 enum class TerminalDescription { Usable, NotFound, CannotAddressTheScreen };
 // Whether the terminal of standard output has an entry, and whether it can
 // place the cursor and clear its screen, as a full-screen program needs.

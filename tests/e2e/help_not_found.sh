@@ -27,6 +27,20 @@ for choice in "Enter .hlp" "I 0.hlp"; do
     e2e_wait_for "Q Question(s)" 8 || e2e_fail "the help window stayed open after the message for $name"
 done
 
+# An Esc typed while the message stands, to close it, was meant for the
+# message: once the window has closed by itself the main menu still waits,
+# where that Esc would have ended the program.
+e2e_keys F1
+e2e_wait_for "[ Help on: ]" || exit 1
+e2e_keys Enter
+e2e_wait_for "Sorry, help file was not found in current directory!" || exit 1
+e2e_tmux send-keys -t "$E2E_SESSION" Escape
+e2e_wait_for "Q Question(s)" 8 || e2e_fail "the help window stayed open after an Esc at the message"
+e2e_keys p
+e2e_wait_for "[ Select Player ]" || e2e_fail "an Esc typed at the not-found message reached the main menu"
+e2e_keys Escape
+e2e_wait_for "Q Question(s)" || exit 1
+
 e2e_keys Escape
 code=$(e2e_wait_exit) || exit 1
 [ "$code" = 0 ] || e2e_fail "exit code $code"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/record_merge.h"
+#include "platform/backup_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -48,7 +49,12 @@ std::int32_t QuestionCount() { return std::max(0, QuestionBank.RecordCount() - 1
 
 bool IsDataFile(const std::string& name) {
     return QuestionBank.IsFile(name) || PlayerFile.IsFile(name) || platform::SameFile(name, std::string(QuestionBankName)) ||
-           platform::SameFile(name, std::string(PlayerFileName));
+           platform::SameFile(name, std::string(PlayerFileName)) || platform::SameFile(name, std::string(GameConfigName)) ||
+           platform::SameFile(name, QuestionBankBackupName());
+}
+
+std::string QuestionBankBackupName() {
+    return platform::BackupName(platform::ResolveDosName(std::string(QuestionBankName)));
 }
 
 int OpenOrCreate(RecordFile& file, const std::string& name, std::span<const std::uint8_t> blankRecord) {

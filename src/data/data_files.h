@@ -22,6 +22,9 @@ constexpr std::int32_t MostPlayers = 32767;
 // The bank's name in the program's directory.
 constexpr std::string_view QuestionBankName = "QUESTION.DAT";
 constexpr std::string_view PlayerFileName = "PLAYERS.DAT";
+// The game's configuration, read and written by the configuration form; no
+// export may replace it.
+constexpr std::string_view GameConfigName = "SPARKIT.CFG";
 
 inline RecordFile QuestionBank{QuestionRecordSize};
 inline RecordFile PlayerFile{PlayerRecordSize};
@@ -39,9 +42,13 @@ int WritePlayer(std::int32_t position, const PlayerRecord& record);
 int MergeWithQuestionInFile(std::int32_t position, const QuestionRecord& opened, QuestionRecord& edited);
 int MergeWithPlayerInFile(std::int32_t position, const PlayerRecord& opened, PlayerRecord& edited);
 
-// The name is that of one of the two open data files, or of a data file of
-// the working directory that is not open now.
+// The name is that of one of the two open data files, or of a file of the
+// game in the working directory (the data files, SPARKIT.CFG, the bank's
+// backup) that is not open now.
 bool IsDataFile(const std::string& name);
+
+// Where the bank's backup is kept (QUESTION.DAT~).
+std::string QuestionBankBackupName();
 
 // Opens an existing file unchanged, whatever its length, or (when it does
 // not exist) creates it holding only blankRecord and opens that. The first

@@ -75,10 +75,10 @@ bool ReadsADataFile(const platform::TextReader& file) {
     const platform::FileIdentity& read = file.Identity();
     // The backup is records too, and Overwrite would replace it with the
     // bank before reading it: the older bank it holds would be gone.
-    const std::string backup = platform::BackupName(platform::ResolveDosName(std::string(QuestionBankName)));
     return read == QuestionBank.Identity() || read == PlayerFile.Identity() ||
            read == platform::IdentityOf(std::string(QuestionBankName)) ||
-           read == platform::IdentityOf(std::string(PlayerFileName)) || read == platform::IdentityOf(backup);
+           read == platform::IdentityOf(std::string(PlayerFileName)) ||
+           read == platform::IdentityOf(QuestionBankBackupName());
 }
 
 std::int32_t FirstImportPosition(ImportMode mode) {

@@ -152,6 +152,7 @@ TEST_F(CommandTest, ExportFailuresSayWhatFailedAndLeaveEveryFileAsItWas) {
     PutFile("QUESTION.DAT", BankBytes({Question("one"), Question("two")}));
     PutFile("PLAYERS.DAT", "players");
     PutFile("old.txt", "the old file\r\n");
+    PutFile("SPARKIT.CFG", "NorVale BBS\r\n");
     const struct {
         const char* description;
         std::string file;
@@ -160,6 +161,8 @@ TEST_F(CommandTest, ExportFailuresSayWhatFailedAndLeaveEveryFileAsItWas) {
         std::string message;
     } cases[] = {
         {"a data file", "players.dat", 0, 0, "sparked: export: players.dat: is a data file, never written over; nothing written\n"},
+        {"the game's configuration", "SPARKIT.CFG", 0, 0,
+         "sparked: export: SPARKIT.CFG: is a data file, never written over; nothing written\n"},
         {"a missing directory", "nodir/q.txt", 0, 0,
          "sparked: export: nodir/q.txt: path not found (DOS error 3); nothing written\n"},
         {"a full disk on the old file", "old.txt", 8, platform::DosShortWrite,
@@ -178,6 +181,7 @@ TEST_F(CommandTest, ExportFailuresSayWhatFailedAndLeaveEveryFileAsItWas) {
         EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
         EXPECT_EQ(FileBytes("PLAYERS.DAT"), "players");
         EXPECT_EQ(FileBytes("old.txt"), "the old file\r\n");
+        EXPECT_EQ(FileBytes("SPARKIT.CFG"), "NorVale BBS\r\n");
         EXPECT_EQ(Names(), names);
     }
 }

@@ -222,17 +222,26 @@ TEST_F(ExportScreenTest, OpenDataFilesAreNeverWrittenOver) {
 }
 
 // A command run in the same directory has not opened PLAYERS.DAT; the
-// export still never writes over it.
-TEST_F(ExportScreenTest, DataFilesOfTheDirectoryAreNeverWrittenOverEvenWhenNotOpen) {
+// export still never writes over it, nor over the game's configuration or
+// the bank's backup, whose loss a wrong name typed would cost.
+TEST_F(ExportScreenTest, FilesOfTheGameAreNeverWrittenOverEvenWhenNotOpen) {
     OpenBank({SampleQuestion(1)});
-    WriteFile("PLAYERS.DAT", "players");
-    script.Keys("players.dat")
-        .Key(KeyEnter)
-        .Check([&] { EXPECT_TRUE(RowHolds(11, "Error #5 opening file!")) << Row(11); })
-        .Key(KeyEnter);
-    Run(questions::ExportQuestions);
-    EXPECT_TRUE(script.ScriptDone());
-    EXPECT_EQ(ReadFile("PLAYERS.DAT"), "players");
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"PLAYERS.DAT", "players"}, {"SPARKIT.CFG", "NorVale BBS\r\n"}, {"QUESTION.DAT~", "older bank"}};
+    for (const auto& [name, bytes] : files) WriteFile(name, bytes);
+    const std::string bank = ReadFile("QUESTION.DAT");
+    for (const char* typed : {"players.dat", "sparkit.cfg", "QUESTION.DAT~"}) {
+        SCOPED_TRACE(typed);
+        questions::TextFileName.clear();
+        script.Keys(typed)
+            .Key(KeyEnter)
+            .Check([&] { EXPECT_TRUE(RowHolds(11, "Error #5 opening file!")) << Row(11); })
+            .Key(KeyEnter);
+        Run(questions::ExportQuestions);
+    }
+    for (const auto& [name, bytes] : files) EXPECT_EQ(ReadFile(name), bytes) << name;
+    EXPECT_EQ(ReadFile("QUESTION.DAT"), bank);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"PLAYERS.DAT", "QUESTION.DAT", "QUESTION.DAT~", "SPARKIT.CFG"}));
 }
 
 // The prompt shows code page 437; Linux spells the same name in UTF-8, and

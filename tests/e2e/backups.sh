@@ -5,11 +5,10 @@
 # text file keeps it in Question.Txt~; and the README's cp -p puts the bank
 # back byte for byte.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
 here=$(cd "$(dirname "$0")" && pwd)
 e2e_tempdir work
 dir="$work/board"
-"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+e2e_demo_data "$dir"
 cp "$here/../../demo/questions.txt" "$dir/Question.Txt"
 cp "$here/../../README.md" "$dir/README.md"
 printf 'Just a note.\r\n' > "$dir/notes.txt"

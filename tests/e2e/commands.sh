@@ -5,11 +5,9 @@
 # demo directory clean, and imports that fail for real (a denied bank, a
 # full disk) exit 1 with their message and keep the bank as the screen would.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
-here=$(cd "$(dirname "$0")" && pwd)
 e2e_tempdir work
 dir="$work/demo"
-"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+e2e_demo_data "$dir"
 bank_before="$work/bank-before"
 cp "$dir/QUESTION.DAT" "$bank_before"
 

@@ -3,12 +3,11 @@
 # text tool, read the file back with Overwrite and find the change in the
 # question list.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'e2e_stop; rm -rf "$work"' EXIT
 dir="$work/demo"
-"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+e2e_demo_data "$dir"
 bank_size=$(stat -c %s "$dir/QUESTION.DAT")
 
 e2e_start "$dir"

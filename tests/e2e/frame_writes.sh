@@ -3,10 +3,8 @@
 # question list and a PgDn that redraws its page each go out as a single
 # write(2) (one packet over SSH), however many cells change.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
-here=$(cd "$(dirname "$0")" && pwd)
 e2e_tempdir dir
-"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+e2e_demo_data "$dir"
 
 e2e_start "$dir"
 e2e_wait_for "Q Question(s)" || exit 1

@@ -3,11 +3,9 @@
 # can set its cursor's shape shows the insert and overtype cursors, and a
 # field opened in insert mode shows its cursor under tmux's own entry.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
-here=$(cd "$(dirname "$0")" && pwd)
 e2e_tempdir work
 dir="$work/demo"
-"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+e2e_demo_data "$dir"
 questions=$(($(stat -c %s "$dir/QUESTION.DAT") / 483 - 1))
 
 open_list() {

@@ -5,11 +5,9 @@
 # there is dropped whole (the y of the keypad's 9, ESC O y, does not answer
 # Yes); a lone Esc still ends the program.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
-here=$(cd "$(dirname "$0")" && pwd)
 e2e_tempdir work
 dir="$work/demo"
-"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+e2e_demo_data "$dir"
 bank=$(e2e_bytes "$dir/QUESTION.DAT" 0 "$(stat -c %s "$dir/QUESTION.DAT")")
 
 # slowly HEX...: the bytes reach sparked one at a time, 100 ms apart, in one

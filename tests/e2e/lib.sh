@@ -41,6 +41,15 @@ e2e_stop() {
     if [ ${#E2E_TEMP_DIRS[@]} -gt 0 ]; then rm -rf "${E2E_TEMP_DIRS[@]}"; fi
 }
 
+# e2e_demo_data DIR: the demo's data files, made by make_demo in DIR from the
+# demo's question text file.
+e2e_demo_data() {
+    : "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
+    local demo
+    demo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../demo" && pwd)/questions.txt"
+    "$MAKE_DEMO" "$demo" "$1" >/dev/null || e2e_fail "make_demo failed"
+}
+
 # e2e_tempdir VARIABLE: a fresh empty directory, removed when the test ends.
 e2e_tempdir() {
     local made

@@ -2,11 +2,9 @@
 # typed whole and saved; a Yes typed 50 ms after the delete key, during the
 # confirmation box's beep, is dropped and the box waits; so is an Esc.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
-here=$(cd "$(dirname "$0")" && pwd)
 e2e_tempdir work
 dir="$work/demo"
-"$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+e2e_demo_data "$dir"
 bank=$(e2e_bytes "$dir/QUESTION.DAT" 0 "$(stat -c %s "$dir/QUESTION.DAT")")
 
 e2e_start "$dir"

@@ -4,8 +4,6 @@
 # its End and Del as ESC O q and ESC O n, st its Up as ESC O x, which are the
 # digits 1, . and 8 elsewhere); Esc ends the program with exit code 0.
 source "$E2E_LIB"
-: "${MAKE_DEMO:?set MAKE_DEMO to the make_demo binary}"
-here=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool xterm st urxvt; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup-deps"
 done
@@ -40,7 +38,7 @@ find_sparked_in() {
 
 for terminal in xterm st urxvt; do
     dir="$work/$terminal"
-    "$MAKE_DEMO" "$here/../../demo/questions.txt" "$dir" >/dev/null || e2e_fail "make_demo failed"
+    e2e_demo_data "$dir"
     bank="$dir/QUESTION.DAT"
     size=$(stat -c %s "$bank")
     old_14=$(record "$bank" 14)

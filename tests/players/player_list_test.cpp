@@ -37,6 +37,19 @@ std::vector<data::PlayerRecord> NumberedPlayers(int count) {
     return players;
 }
 
+// Players 1 to 3, the caller the game appended as player 4, and player 5,
+// whom the SYSOP added as "By the SYSOP".
+std::vector<data::PlayerRecord> WithNewcomerAndSysopsPlayer(const data::PlayerRecord& newcomer) {
+    std::vector<data::PlayerRecord> players = NumberedPlayers(3);
+    players.push_back(newcomer);
+    data::PlayerRecord sysops;
+    data::BlankPlayer(sysops);
+    sysops.PlayerNumber = 5;
+    sysops.PlayerName.Set("By the SYSOP");
+    players.push_back(sysops);
+    return players;
+}
+
 class PlayerListTest : public testing_support::ToolkitTest {
 protected:
     void TearDown() override {
@@ -258,14 +271,7 @@ TEST_F(PlayerListTest, EnterOnAShownBlankRowTheGameFilledMeanwhileMakesANewPlaye
         .Key(KeyEsc);
     Run([] { PlayerList(); });
 
-    std::vector<data::PlayerRecord> expected = NumberedPlayers(3);
-    expected.push_back(newcomer);
-    data::PlayerRecord sysops;
-    data::BlankPlayer(sysops);
-    sysops.PlayerNumber = 5;
-    sysops.PlayerName.Set("By the SYSOP");
-    expected.push_back(sysops);
-    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(WithNewcomerAndSysopsPlayer(newcomer)));
 }
 
 TEST_F(PlayerListTest, EnterEditsThePlayerInPlace) {
@@ -512,14 +518,7 @@ TEST_F(PlayerListTest, InsertKeepsAPlayerTheGameAddedWhileTheFormWasOpen) {
     Run([] { PlayerList(); });
     EXPECT_TRUE(script.ScriptDone());
 
-    std::vector<data::PlayerRecord> expected = NumberedPlayers(3);
-    expected.push_back(newcomer);
-    data::PlayerRecord sysops;
-    data::BlankPlayer(sysops);
-    sysops.PlayerNumber = 5;
-    sysops.PlayerName.Set("By the SYSOP");
-    expected.push_back(sysops);
-    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(WithNewcomerAndSysopsPlayer(newcomer)));
 }
 
 // PLAYERS.DAT removed while the list is open: the save says so and no file

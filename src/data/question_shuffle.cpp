@@ -18,11 +18,12 @@ using platform::DosOk;
 // The journal is one entry, written over itself for every swap:
 //   0  8 bytes  "SPKSWAP1"
 //   8  4        position a (0 with b: no swap in progress)
-//  12  4        position b
+//  12  4        position b; both written last, in one store (see Swap)
 //  16  483      record a as it was
 // 499  483      record b as it was
 // 982  4        checksum of bytes 0..981, which a torn entry does not match
 constexpr std::array<std::uint8_t, 8> Magic = {'S', 'P', 'K', 'S', 'W', 'A', 'P', '1'};
+constexpr std::size_t PositionsOffset = 8;
 constexpr std::size_t RecordAOffset = 16;
 constexpr std::size_t RecordBOffset = RecordAOffset + QuestionRecordSize;
 constexpr std::size_t ChecksumOffset = RecordBOffset + QuestionRecordSize;
@@ -81,28 +82,32 @@ struct Swap {
     QuestionBytes recordB{};
 };
 
-// The entry as it stands, or false when it is not one this program wrote whole.
-// Whether the journal's bytes make an entry, or the error number of a failed read.
+// What the journal's bytes hold, or the error number of a failed read.
 struct EntryRead {
     int error = DosOk;
-    bool whole = false;
+    bool noSwap = false;  // no swap was in progress
+    bool whole = false;   // an entry this program wrote whole
 };
 
 EntryRead ReadEntry(platform::DosFile& journal, Swap& swap) {
     std::int64_t size = 0;
     Entry entry{};
     if (const int error = journal.Size(size)) return {error};
+    // Killed before the shuffle's first entry was written: no swap began.
+    if (size == 0) return {.noSwap = true};
     if (size != static_cast<std::int64_t>(EntrySize)) return {};
     if (const int error = journal.ReadAt(0, entry)) return {error};
-    if (!std::equal(Magic.begin(), Magic.end(), entry.begin()) ||
-        LoadUint32(entry, ChecksumOffset) != Checksum(std::span(entry).first(ChecksumOffset))) {
-        return {};
-    }
-    swap.a = static_cast<std::int32_t>(LoadUint32(entry, 8));
-    swap.b = static_cast<std::int32_t>(LoadUint32(entry, 12));
+    if (!std::equal(Magic.begin(), Magic.end(), entry.begin())) return {};
+    swap.a = static_cast<std::int32_t>(LoadUint32(entry, PositionsOffset));
+    swap.b = static_cast<std::int32_t>(LoadUint32(entry, PositionsOffset + 4));
+    // No positions: between two swaps, or killed while the next entry was
+    // being copied, before any record of its swap was written; then the
+    // rest is part old, part new, and its checksum does not match.
+    if (swap.a == 0 && swap.b == 0) return {.noSwap = true};
+    if (LoadUint32(entry, ChecksumOffset) != Checksum(std::span(entry).first(ChecksumOffset))) return {};
     std::copy_n(entry.begin() + RecordAOffset, QuestionRecordSize, swap.recordA.begin());
     std::copy_n(entry.begin() + RecordBOffset, QuestionRecordSize, swap.recordB.begin());
-    return {DosOk, true};
+    return {.whole = true};
 }
 
 QuestionBytes Renumbered(QuestionBytes record, std::int32_t position) {
@@ -138,8 +143,7 @@ int QuestionShuffle::Start() {
     if (const int error = journal_.CreateNew(JournalPath())) return error;
     // On the disk from the start, holding no swap, so that every entry
     // later goes over blocks the file has already.
-    lastEntry_ = MakeEntry(0, 0, {}, {});
-    int error = journal_.WriteAt(0, lastEntry_);
+    int error = journal_.WriteAt(0, MakeEntry(0, 0, {}, {}));
     if (error == DosOk) error = journal_.Sync();
     if (error == DosOk) error = journalEntry_.Map(journal_, EntrySize);
     if (error != DosOk) {
@@ -155,13 +159,13 @@ SwapOutcome QuestionShuffle::Swap(std::int32_t a, std::int32_t b) {
     if (const int error = QuestionBank.Read(a, recordA)) return {error, true};
     if (const int error = QuestionBank.Read(b, recordB)) return {error, true};
     // Not synced: a kill leaves what was written readable, and a sync per
-    // pass would make a long shuffle crawl. A kill part way through the copy
-    // leaves an entry its checksum rejects, before any record was written.
-    // Each write goes over bytes known already (the entry before, the two
-    // records just read), so none of them is read again first.
+    // pass would make a long shuffle crawl. The positions go last, in one
+    // store: a kill part way through the copy leaves none, before any record
+    // was written, which reads as no swap in progress. Each record write goes
+    // over bytes known already (the two records just read), so neither is
+    // read again first.
     const Entry entry = MakeEntry(a, b, recordA, recordB);
-    if (const int error = journalEntry_.WriteOver(0, entry, lastEntry_)) return {error, true};
-    lastEntry_ = entry;
+    if (const int error = journalEntry_.WriteKeyed(0, entry, PositionsOffset)) return {error, true};
 
     if (const int error = QuestionBank.WriteOver(a, Renumbered(recordB, a), recordA)) {
         neededAtStart_ = neededAtStart_ || QuestionBank.LastWriteDamaged();
@@ -198,14 +202,13 @@ RecoveryOutcome RecoverInterruptedShuffle() {
     const EntryRead read = opened == DosOk ? ReadEntry(journal, swap) : EntryRead{};
     journal.Close();
     if (read.error != DosOk) return {ShuffleRecovery::Unreadable, read.error};
-    const bool whole = read.whole;
-    if (whole && swap.a == 0 && swap.b == 0) {
+    if (read.noSwap) {
         platform::RemoveFile(JournalPath());
         return {};
     }
     QuestionBytes atA{};
     QuestionBytes atB{};
-    if (!whole || !Fits(swap, atA, atB)) {
+    if (!read.whole || !Fits(swap, atA, atB)) {
         const int error = platform::RenameFile(JournalPath(), std::string(SetAsideJournalName));
         return {error == DosOk ? ShuffleRecovery::SetAside : ShuffleRecovery::Failed, error};
     }

@@ -45,8 +45,6 @@ private:
     platform::DosFile journal_;
     // Its entry, written for every swap: a copy, not a system call.
     platform::DosFileMapping journalEntry_;
-    // The entry the journal holds, which the next one is written over.
-    std::array<std::uint8_t, ShuffleJournalEntrySize> lastEntry_{};
     bool neededAtStart_ = false;
 };
 

@@ -24,10 +24,16 @@ public:
     // Maps the file's first size bytes (a file shorter than that is 100).
     // Not a file operation of the fault hook: it moves no bytes of the file.
     int Map(const DosFile& file, std::size_t size);
-    // DosFile::WriteOver into the mapped bytes: one file operation, which
-    // the fault hook may refuse or cut short; a write cut short puts old
-    // back, so the bytes are their old selves or the new ones.
-    int WriteOver(std::size_t offset, std::span<const std::uint8_t> data, std::span<const std::uint8_t> old);
+    // Writes an entry into the mapped bytes: one file operation, which the
+    // fault hook may refuse or cut short. The entry is one that a kill must
+    // never leave looking whole when it is not: a kill can stop a copy part
+    // way, but not a single store. The
+    // 8 bytes at keyOffset (a multiple of 8 within data) are set to zero
+    // first, in one store; then the rest is copied; then the key's new bytes
+    // are stored, in one store. An entry whose key is zero thus holds nothing
+    // to trust. A write the fault hook cuts short stops as a kill would:
+    // the key zero, the rest part old, part new.
+    int WriteKeyed(std::size_t offset, std::span<const std::uint8_t> data, std::size_t keyOffset);
     void Unmap();
 
 private:

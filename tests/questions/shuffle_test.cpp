@@ -472,18 +472,47 @@ TEST_F(ShuffleTest, AJournalThatCannotBeReadIsKeptForALaterStart) {
     }
 }
 
-// Killed after the journal was made but before its first swap: nothing to
-// mend, and the journal goes without a word.
+// Killed where no swap was in progress: nothing to mend, and the journal
+// goes without a word. A kill while the next swap's entry is copied stops
+// the copy part way, before any record of that swap is written: the entry is
+// then torn, but names no positions.
 TEST_F(ShuffleTest, AJournalWithoutASwapIsRemovedQuietly) {
-    OpenSampleBank(2);
-    const std::vector<std::uint8_t> before = FileBytes();
-    {
-        data::QuestionShuffle shuffle;
-        ASSERT_EQ(shuffle.Start(), platform::DosOk);
+    const struct {
+        const char* description;
+        std::function<void(data::QuestionShuffle&)> work;
+    } cases[] = {
+        {"made, before its first swap", [](data::QuestionShuffle&) {}},
+        {"made empty, before its first entry was written",
+         [](data::QuestionShuffle&) { std::filesystem::resize_file(".QUESTION.DAT.shuffle", 0); }},
+        {"the next swap's entry cut short while it was copied",
+         [](data::QuestionShuffle& shuffle) {
+             ASSERT_EQ(shuffle.Swap(1, 3).error, platform::DosOk);
+             // read 2, read 4, then the entry's copy stops half way.
+             platform::InjectFileFault(3, platform::DosShortWrite, platform::FaultKind::Short);
+             EXPECT_EQ(shuffle.Swap(2, 4).error, platform::DosShortWrite);
+             platform::FailFileOperation(0, 0);
+             const std::string journal = testing_support::FileBytes(".QUESTION.DAT.shuffle");
+             ASSERT_EQ(journal.size(), data::ShuffleJournalEntrySize);
+             EXPECT_EQ(journal.substr(8, 8), std::string(8, '\0'));
+             // The first record is the new entry's, the second still the old one's.
+             EXPECT_EQ(journal.substr(16 + 3, 10), "Question 2");
+             EXPECT_EQ(journal.substr(16 + 483 + 3, 10), "Question 3");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        OpenSampleBank(4);
+        {
+            data::QuestionShuffle shuffle;
+            ASSERT_EQ(shuffle.Start(), platform::DosOk);
+            c.work(shuffle);
+        }
+        const std::vector<std::uint8_t> before = FileBytes();
+        EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::NothingToDo);
+        EXPECT_EQ(FileBytes(), before);
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+        data::QuestionBank.Close();
     }
-    EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::NothingToDo);
-    EXPECT_EQ(FileBytes(), before);
-    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
 }
 
 }  // namespace

@@ -69,12 +69,14 @@ struct Removal {
 struct EntryRead {
     int error = platform::DosOk;
     bool whole = false;
+    bool empty = false;  // killed before the entry was written: nothing moved
 };
 
 EntryRead ReadEntry(platform::DosFile& journal, std::size_t recordSize, Removal& removal) {
     std::int64_t size = 0;
     Bytes entry(HeaderSize + recordSize + 4);
     if (const int error = journal.Size(size)) return {error};
+    if (size == 0) return {.empty = true};
     if (size != static_cast<std::int64_t>(entry.size())) return {};
     if (const int error = journal.ReadAt(0, entry)) return {error};
     const std::size_t end = HeaderSize + recordSize;
@@ -193,6 +195,10 @@ RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file) {
     const EntryRead read = opened == platform::DosOk ? ReadEntry(journal, file.RecordSize(), removal) : EntryRead{};
     journal.Close();
     if (read.error != platform::DosOk) return {RemovalRecovery::Unreadable, read.error};
+    if (read.empty) {
+        platform::RemoveFile(journalName);
+        return {};
+    }
     const bool whole = read.whole;
 
     std::int32_t records = 0;

@@ -265,6 +265,17 @@ TEST_F(RecordRunsTest, TheNextStartFinishesARemovalCutShort) {
     EXPECT_TRUE(std::filesystem::exists(dir / ".QUESTION.DAT.delete.set-aside"));
 }
 
+// Killed after the journal was made but before its entry was written: no
+// record has moved yet, and the journal goes without a word.
+TEST_F(RecordRunsTest, AnEmptyJournalIsRemovedQuietly) {
+    Open();
+    dir.Write("QUESTION.DAT", Records(0, 5));
+    dir.Write(".QUESTION.DAT.delete", "");
+    EXPECT_EQ(RecoverInterruptedRemoval(file).result, RemovalRecovery::NothingToDo);
+    EXPECT_EQ(Bytes(), Records(0, 5));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"QUESTION.DAT"});
+}
+
 // The game goes on playing between a kill and the next start: it writes
 // into the record the removal left twice, and appends a new player. The
 // pair is found all the same by what the game never writes, and the removal

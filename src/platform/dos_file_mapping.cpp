@@ -27,7 +27,8 @@ int DosFileMapping::Map(const DosFile& file, std::size_t size) {
 
 int DosFileMapping::WriteKeyed(std::size_t offset, std::span<const std::uint8_t> data, std::size_t keyOffset) {
     constexpr std::size_t KeySize = sizeof(std::uint64_t);
-    if (offset > bytes_.size() || data.size() > bytes_.size() - offset || (offset + keyOffset) % KeySize != 0 || keyOffset > data.size() || data.size() - keyOffset < KeySize) {
+    if (offset > bytes_.size() || data.size() > bytes_.size() - offset || (offset + keyOffset) % KeySize != 0 ||
+        keyOffset > data.size() || data.size() - keyOffset < KeySize) {
         return DosShortWrite;
     }
     std::size_t wanted = data.size();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/keys.h"
@@ -42,6 +43,16 @@ protected:
     }
 
     void TypePasses(const std::string& passes) { script.Keys(passes).Key(KeyEnter); }
+
+    // The sample bank of four once the swap of questions 1 and 3 is done,
+    // each carrying its new position.
+    static std::vector<data::QuestionRecord> OneAndThreeSwapped() {
+        std::vector<data::QuestionRecord> questions = SampleQuestions(4);
+        std::swap(questions[0], questions[2]);
+        questions[0].QuestionNumber = 1;
+        questions[2].QuestionNumber = 3;
+        return questions;
+    }
 
     void ExpectPrompt() {
         script.Check([this] {
@@ -366,11 +377,7 @@ TEST_F(ShuffleTest, OnlyAJournalThatFitsTheBankIsApplied) {
         const std::string elsewhere = testing_support::FileBytes("elsewhere");
         EXPECT_EQ(data::RecoverInterruptedShuffle().result, c.expected);
         if (c.expected == ShuffleRecovery::SwapFinished) {
-            data::QuestionRecord first = SampleQuestion(3);
-            first.QuestionNumber = 1;
-            data::QuestionRecord third = SampleQuestion(1);
-            third.QuestionNumber = 3;
-            EXPECT_EQ(FileBytes(), BankBytes({first, SampleQuestion(2), third, SampleQuestion(4)}));
+            EXPECT_EQ(FileBytes(), BankBytes(OneAndThreeSwapped()));
             EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
         } else {
             EXPECT_EQ(FileBytes(), before);
@@ -423,17 +430,14 @@ TEST_F(ShuffleTest, AJournalIsAppliedWithTheCountsTheGameAddedSince) {
         const data::QuestionRecord atThree = RecordInFile(3);
 
         EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::SwapFinished);
-        data::QuestionRecord first = SampleQuestion(3);
-        first.QuestionNumber = 1;
-        first.TimesRight = atOne.TimesRight;
-        first.TimesWrong = atOne.TimesWrong;
-        data::QuestionRecord third = SampleQuestion(1);
-        third.QuestionNumber = 3;
+        std::vector<data::QuestionRecord> expected = OneAndThreeSwapped();
+        expected[0].TimesRight = atOne.TimesRight;
+        expected[0].TimesWrong = atOne.TimesWrong;
         if (c.swapDone) {
-            third.TimesRight = atThree.TimesRight;
-            third.TimesWrong = atThree.TimesWrong;
+            expected[2].TimesRight = atThree.TimesRight;
+            expected[2].TimesWrong = atThree.TimesWrong;
         }
-        EXPECT_EQ(FileBytes(), BankBytes({first, SampleQuestion(2), third, SampleQuestion(4)}));
+        EXPECT_EQ(FileBytes(), BankBytes(expected));
         EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
         data::QuestionBank.Close();
     }
@@ -462,11 +466,7 @@ TEST_F(ShuffleTest, AJournalThatCannotBeReadIsKeptForALaterStart) {
         EXPECT_FALSE(std::filesystem::exists(".QUESTION.DAT.shuffle.set-aside"));
 
         EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::SwapFinished);
-        data::QuestionRecord first = SampleQuestion(3);
-        first.QuestionNumber = 1;
-        data::QuestionRecord third = SampleQuestion(1);
-        third.QuestionNumber = 3;
-        EXPECT_EQ(FileBytes(), BankBytes({first, SampleQuestion(2), third, SampleQuestion(4)}));
+        EXPECT_EQ(FileBytes(), BankBytes(OneAndThreeSwapped()));
         EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
         data::QuestionBank.Close();
     }

@@ -8,6 +8,7 @@
 #include "data/little_endian.h"
 #include "data/record_identity.h"
 #include "platform/dos_error.h"
+#include "platform/durable_steps.h"
 
 namespace data {
 
@@ -145,6 +146,8 @@ int QuestionShuffle::Start() {
     // later goes over blocks the file has already.
     int error = journal_.WriteAt(0, MakeEntry(0, 0, {}, {}));
     if (error == DosOk) error = journal_.Sync();
+    // Its name too, before the first record moves.
+    if (error == DosOk) error = platform::SyncDirectoryOf(JournalPath());
     if (error == DosOk) error = journalEntry_.Map(journal_, EntrySize);
     if (error != DosOk) {
         journal_.Close();
@@ -180,15 +183,15 @@ SwapOutcome QuestionShuffle::Swap(std::int32_t a, std::int32_t b) {
     return {};
 }
 
-void QuestionShuffle::Finish() {
-    if (!journal_.IsOpen()) return;
+int QuestionShuffle::Finish() {
+    if (!journal_.IsOpen()) return DosOk;
     journalEntry_.Unmap();
     journal_.Close();
-    if (neededAtStart_) return;
-    // The swaps reach the disk before the journal that guards them goes;
-    // a disk that refuses that leaves nothing the journal could mend.
-    QuestionBank.Sync();
+    if (neededAtStart_) return DosOk;
+    // The swaps reach the disk before the journal that guards them goes.
+    if (const int error = QuestionBank.Sync()) return error;
     platform::RemoveFile(JournalPath());
+    return DosOk;
 }
 
 RecoveryOutcome RecoverInterruptedShuffle() {

@@ -37,9 +37,11 @@ public:
     // Swaps questions a and b of QuestionBank, each carrying its new
     // position. A failed read or journal write changes nothing.
     SwapOutcome Swap(std::int32_t a, std::int32_t b);
-    // Removes the journal, unless a failed swap left the bank needing it at
-    // the next start.
-    void Finish();
+    // Syncs the bank, then removes the journal, unless a failed swap left
+    // the bank needing it at the next start. A sync the disk refuses leaves
+    // the journal too, and is the error number returned (else 0): the next
+    // start then finishes the last swap again.
+    int Finish();
 
 private:
     platform::DosFile journal_;

@@ -8,6 +8,7 @@
 #include "data/record_runs.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
+#include "platform/durable_steps.h"
 
 namespace data {
 
@@ -146,6 +147,8 @@ RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_
     int noted = journal.CreateNew(journalName);
     if (noted == platform::DosOk) noted = journal.WriteAt(0, MakeEntry(position, count, removed));
     if (noted == platform::DosOk) noted = journal.Sync();
+    // Its name too, before the first record moves.
+    if (noted == platform::DosOk) noted = platform::SyncDirectoryOf(journalName);
     if (noted != platform::DosOk) {
         if (journal.IsOpen()) {
             journal.Close();
@@ -154,15 +157,26 @@ RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_
         return {noted, false, true};
     }
     // Closed, and gone unless the file still needs it at the next start.
-    const auto done = [&](RemovalOutcome outcome) {
+    // What was written (the moves, or their undo) reaches the disk before
+    // the journal that guards it goes. A disk that refuses that is a failed
+    // undo: the journal stays, for the next start to finish the removal
+    // from whatever the disk holds then.
+    const auto done = [&](RemovalOutcome outcome, bool written) {
         journal.Close();
-        if (outcome.error == platform::DosOk || outcome.fileAsBefore) platform::RemoveFile(journalName);
+        if (outcome.error != platform::DosOk && !outcome.fileAsBefore) return outcome;
+        if (const int error = written ? file.Sync() : platform::DosOk) {
+            if (outcome.error == platform::DosOk) outcome.error = error;
+            outcome.fileAsBefore = false;
+            return outcome;
+        }
+        platform::RemoveFile(journalName);
         return outcome;
     };
 
+    // Only a read that failed before the first move leaves nothing written.
     const auto failed = [&](int error, bool reading, std::int32_t next, bool damaged) {
         const bool undone = UndoMoves(file, position, next, removed);
-        return done(RemovalOutcome{error, reading, undone && !damaged});
+        return done(RemovalOutcome{error, reading, undone && !damaged}, !reading || next != position);
     };
     // The moves go a window and a run at a time, in the order of one by one.
     RecordReader reader(file, position + 1);
@@ -180,7 +194,7 @@ RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_
     }
     if (const int error = writer.Flush()) return failedWrite(error);
     if (const int error = file.Truncate(count)) return failed(error, false, count, false);
-    return done({});
+    return done({}, true);
 }
 
 RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file) {

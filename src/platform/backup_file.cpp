@@ -12,6 +12,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
+#include "platform/durable_steps.h"
 #include "platform/file_replacement.h"
 #include "platform/retry_interrupted.h"
 #include "platform/trusted_open.h"
@@ -56,6 +57,7 @@ int WriteAll(int descriptor, const char* bytes, std::size_t count) {
 // no room, where the file system offers it. Elsewhere the bytes are copied.
 int CopyContent(int from, int to) {
     if (const int fault = InjectedFault()) return fault;
+    NoteFileStep(FileStep::Write, to);
     if (::ioctl(to, FICLONE, from) == 0) return DosOk;
     std::vector<char> buffer(CopyChunk);
     for (;;) {
@@ -66,21 +68,10 @@ int CopyContent(int from, int to) {
     }
 }
 
-int SyncDescriptor(int descriptor) {
-    const int result = RetryInterrupted([&] { return ::fsync(descriptor); });
-    return result == 0 ? DosOk : DosErrorFromErrno(errno);
-}
-
-int SyncDirectoryOf(const std::string& path) {
-    const std::string directory = DirectoryOf(path);
-    Descriptor handle(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (handle.Get() < 0) return DosErrorFromErrno(errno);
-    return SyncDescriptor(handle.Get());
-}
-
+// The backup must be on the disk, name and all, before the step that
+// follows changes the file it keeps.
 int RenameIntoPlace(const std::string& temporary, const std::string& backup) {
-    if (const int fault = InjectedFault()) return fault;
-    if (::rename(temporary.c_str(), backup.c_str()) != 0) return DosErrorFromErrno(errno);
+    if (const int error = PutTemporaryInPlace(temporary, backup)) return error;
     return SyncDirectoryOf(backup);
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/durable_steps.h"
 #include "platform/retry_interrupted.h"
 #include "platform/trusted_open.h"
 
@@ -144,12 +145,16 @@ FileIdentity IdentityOf(const std::string& name) {
 }
 
 int RemoveFile(const std::string& name) {
-    return ::unlink(name.c_str()) == 0 ? DosOk : DosOpenError(name, errno);
+    if (::unlink(name.c_str()) != 0) return DosOpenError(name, errno);
+    NoteFileStep(FileStep::Remove, name);
+    return DosOk;
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
     if (const int fault = InjectedFault()) return fault;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? DosOk : DosOpenError(from, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) return DosOpenError(from, errno);
+    NoteFileStep(FileStep::Rename, to);
+    return DosOk;
 }
 
 DosFile::~DosFile() {
@@ -253,6 +258,7 @@ int DosFile::WriteOver(std::int64_t offset, std::span<const std::uint8_t> data, 
 
 int DosFile::WriteOrPutBack(std::int64_t offset, std::span<const std::uint8_t> data, int fault, std::size_t wanted,
                             std::span<const std::uint8_t> old) {
+    NoteFileStep(FileStep::Write, descriptor_);
     const std::size_t done = MoveAt(descriptor_, offset, data.first(wanted), PositionedWrite);
     int error = fault;
     if (error == DosOk && done < data.size()) error = errno != 0 ? DosErrorFromErrno(errno) : DosShortWrite;
@@ -271,6 +277,7 @@ int DosFile::Size(std::int64_t& size) {
 
 int DosFile::Truncate(std::int64_t size) {
     if (const int fault = InjectedFault()) return fault;
+    NoteFileStep(FileStep::Cut, descriptor_);
     const int result = RetryInterrupted([&] { return ::ftruncate(descriptor_, static_cast<off_t>(size)); });
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
 }
@@ -293,10 +300,7 @@ bool DosFile::IsFile(const std::string& name) const {
            open.st_ino == named.st_ino;
 }
 
-int DosFile::Sync() {
-    if (const int fault = InjectedFault()) return fault;
-    return RetryInterrupted([&] { return ::fsync(descriptor_); }) == 0 ? DosOk : DosErrorFromErrno(errno);
-}
+int DosFile::Sync() { return SyncDescriptor(descriptor_); }
 
 int DosFile::Close() {
     if (const int fault = InjectedFault()) return fault;

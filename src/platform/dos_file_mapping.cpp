@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/dos_error.h"
+#include "platform/durable_steps.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ int DosFileMapping::Map(const DosFile& file, std::size_t size) {
     void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file.descriptor_, 0);
     if (mapped == MAP_FAILED) return DosErrorFromErrno(errno);
     bytes_ = std::span(static_cast<std::uint8_t*>(mapped), size);
+    descriptor_ = file.descriptor_;
     return DosOk;
 }
 
@@ -34,6 +36,7 @@ int DosFileMapping::WriteKeyed(std::size_t offset, std::span<const std::uint8_t>
     std::size_t wanted = data.size();
     const int fault = InjectedFault(wanted);
     if (fault != DosOk && wanted == 0) return fault;
+    NoteFileStep(FileStep::Write, descriptor_);
     const auto target = bytes_.subspan(offset, data.size());
     // The mapping starts on a page, so the key's 8 bytes are aligned for one store.
     std::atomic_ref<std::uint64_t> key(*reinterpret_cast<std::uint64_t*>(target.data() + keyOffset));
@@ -60,6 +63,7 @@ void DosFileMapping::Unmap() {
     if (bytes_.empty()) return;
     ::munmap(bytes_.data(), bytes_.size());
     bytes_ = {};
+    descriptor_ = -1;
 }
 
 }  // namespace platform

@@ -38,6 +38,7 @@ public:
 
 private:
     std::span<std::uint8_t> bytes_;
+    int descriptor_ = -1;  // of the file mapped, to name it to the step recorder
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
+#include "platform/durable_steps.h"
 #include "platform/retry_interrupted.h"
 #include "platform/trusted_open.h"
 
@@ -74,6 +75,7 @@ void RemoveStaleTemporaries(const std::string& target) {
 }
 
 int WriteAllAt(int descriptor, std::int64_t offset, std::string_view bytes) {
+    NoteFileStep(FileStep::Write, descriptor);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t moved = RetryInterrupted([&] {
@@ -88,6 +90,7 @@ int WriteAllAt(int descriptor, std::int64_t offset, std::string_view bytes) {
 }
 
 int WriteAll(int descriptor, std::string_view bytes) {
+    NoteFileStep(FileStep::Write, descriptor);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t moved =
@@ -115,24 +118,10 @@ int ReadWholeFile(int descriptor, std::string& content) {
     return DosOk;
 }
 
-int SyncDescriptor(int descriptor) {
-    const int result = RetryInterrupted([&] { return ::fsync(descriptor); });
-    return result == 0 ? DosOk : DosErrorFromErrno(errno);
-}
-
 int Cut(int descriptor, std::size_t length) {
+    NoteFileStep(FileStep::Cut, descriptor);
     const int result = RetryInterrupted([&] { return ::ftruncate(descriptor, static_cast<off_t>(length)); });
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
-}
-
-// Makes the rename itself durable; the new file is in place already, so a
-// failure here is not one the caller could act on.
-void SyncDirectoryOf(const std::string& target) {
-    const std::string directory = DirectoryOf(target);
-    const int descriptor = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    SyncDescriptor(descriptor);
-    ::close(descriptor);
 }
 
 mode_t ModeForNewFile() {
@@ -154,6 +143,13 @@ void TakeOverOwnership(int descriptor, const struct stat& old) {
         // Neither owner nor group kept: the file is still good.
     }
     ::fchmod(descriptor, old.st_mode & 07777);
+}
+
+int PutTemporaryInPlace(const std::string& temporary, const std::string& target) {
+    if (const int fault = InjectedFault()) return fault;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno);
+    NoteFileStep(FileStep::Rename, target);
+    return DosOk;
 }
 
 int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
@@ -267,9 +263,12 @@ int FileReplacement::CommitThroughTemporary() {
     if (error == DosOk && ::close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR) {
         error = DosErrorFromErrno(errno);
     }
-    if (error == DosOk && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = DosErrorFromErrno(errno);
+    if (error == DosOk) error = PutTemporaryInPlace(temporary_, target_);
     if (error != DosOk) return error;
     temporary_.clear();  // it is the file now
+    // Makes the rename itself durable. The new file is in place already and
+    // what the old one held is gone from the name, so a failure here is not
+    // one the caller could act on.
     SyncDirectoryOf(target_);
     return DosOk;
 }

@@ -72,6 +72,8 @@ void RemoveStaleTemporariesOf(const std::string& name);
 // temporaries a killed run left of target are gone. Its descriptor, with its
 // name in temporary; -1 with errno set on failure.
 int CreateTemporaryBeside(const std::string& target, std::string& temporary);
+// Renames the temporary, whose bytes are on the disk, over target.
+int PutTemporaryInPlace(const std::string& temporary, const std::string& target);
 // The new file takes the old one's owner, group and mode, as far as this
 // user may give them.
 void TakeOverOwnership(int descriptor, const struct stat& old);

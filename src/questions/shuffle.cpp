@@ -86,7 +86,7 @@ void ShuffleQuestions() {
         }
         console::ProgressStep(BoxRow, pass, passes);
     }
-    shuffle.Finish();
+    if (const int error = shuffle.Finish(); error != platform::DosOk && !failed) ReportFailure(error, true);
     console::AbortFlag = false;
     console::ProgressClose(BoxRow);
     console::PopRegion(10, 10, 31, 14);

@@ -112,16 +112,18 @@ TEST_F(RecordRunsTest, RemovalMovesEveryLaterRecordDownRenumberedAndCutsTheLast)
     }
 }
 
-// After the read of the removed record, each move is a read of record i + 1
-// and a write of record i. When every operation from the failing one on
-// fails, nothing can be undone, so the file shows how far the moves came:
-// as far as one-by-one moves would have come, on either side of the
-// boundaries between windows and runs.
+// After the read of the removed record and the five steps of the journal,
+// each move is a read of record i + 1 and a write of record i. When every
+// operation from the failing one on fails, nothing can be undone, so the
+// file shows how far the moves came: as far as one-by-one moves would have
+// come, on either side of the boundaries between windows and runs. Once a
+// write was tried, the sync that would let the journal go fails too, so the
+// journal stays; only a first read that fails leaves the file untouched.
 TEST_F(RecordRunsTest, AFailureStopsTheMovesWhereOneByOneMovesWouldHaveStopped) {
     const struct {
         int operation;
         bool reading;
-    } cases[] = {{5, true}, {6, false}, {7, true}, {1087, true}, {1088, false}, {1089, true}, {2601, true}, {2602, false}};
+    } cases[] = {{6, true}, {7, false}, {8, true}, {1088, true}, {1089, false}, {1090, true}, {2602, true}, {2603, false}};
     Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
@@ -131,10 +133,10 @@ TEST_F(RecordRunsTest, AFailureStopsTheMovesWhereOneByOneMovesWouldHaveStopped) 
         platform::FailFileOperation(0, 0);
         EXPECT_EQ(outcome.error, platform::DosAccessDenied);
         EXPECT_EQ(outcome.failedReading, c.reading);
-        // The removed record is read, its journal made, written and synced;
-        // then the moves read and write.
-        const std::int32_t movesMade = (c.operation - 5) / 2;
-        EXPECT_EQ(outcome.fileAsBefore, movesMade == 0);
+        // The removed record is read, its journal made, written and synced,
+        // its directory synced; then the moves read and write.
+        const std::int32_t movesMade = (c.operation - 6) / 2;
+        EXPECT_EQ(outcome.fileAsBefore, c.operation == 6);
         EXPECT_EQ(Bytes(), MovedOneByOne(1, ManyRecords, movesMade));
         // The journal stays for the next start exactly when the file needs it.
         EXPECT_EQ(std::filesystem::exists(dir / ".QUESTION.DAT.delete"), !outcome.fileAsBefore);

@@ -63,9 +63,12 @@ TEST_F(BackupFileTest, TheNextBackupReplacesTheLast) {
 }
 
 // Whatever step fails, the file and the older backup are as they were and no
-// partial copy is left: the open, the temporary copy, the copying, the rename.
+// partial copy is left: the open, the temporary copy, the copying, the sync
+// of the copy, the rename. The sync of the directory comes after the rename:
+// a failure there leaves the new backup whole in place, and still fails the
+// backup, as the step that follows must not go on without it on the disk.
 TEST_F(BackupFileTest, AFailureAtAnyStepLeavesTheOlderBackupAndNoTrace) {
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= 5; ++step) {
         SCOPED_TRACE(step);
         dir.Write("Question.Txt", "new text\r\n", 0644);
         dir.Write("Question.Txt~", "old backup\r\n", 0600);
@@ -77,10 +80,17 @@ TEST_F(BackupFileTest, AFailureAtAnyStepLeavesTheOlderBackupAndNoTrace) {
         EXPECT_EQ(StatusOf(dir / "Question.Txt~").st_mode & 07777, 0600u);
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Question.Txt", "Question.Txt~"}));
     }
-    // A fifth operation is not part of a backup.
-    FailFileOperation(5, DosShortWrite);
-    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosOk);
+    FailFileOperation(6, DosShortWrite);
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosShortWrite);
+    FailFileOperation(0, 0);
     EXPECT_EQ(dir.Read("Question.Txt~"), "new text\r\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Question.Txt", "Question.Txt~"}));
+    // A seventh operation is not part of a backup.
+    dir.Write("Question.Txt", "newer text\r\n", 0644);
+    FailFileOperation(7, DosShortWrite);
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosOk);
+    FailFileOperation(0, 0);
+    EXPECT_EQ(dir.Read("Question.Txt~"), "newer text\r\n");
 }
 
 TEST_F(BackupFileTest, WhatCannotBeBackedUpSaysWhy) {

@@ -580,9 +580,10 @@ TEST_F(PlayerListFailureTest, AFailedDeleteLeavesEveryPlayerAsHeWas) {
     OpenPlayers(players);
     Down(1);
     // After the Yes: the size of the file, read 2, the journal made, written
-    // and synced, read 3, write 2, read 4, write 3 (broken off half way).
+    // and synced, its directory synced, read 3, write 2, read 4, write 3
+    // (broken off half way).
     script.Keys("D")
-        .Check([] { platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::Short); })
+        .Check([] { platform::InjectFileFault(10, platform::DosShortWrite, platform::FaultKind::Short); })
         .Keys("Y");
     ExpectErrorBox(platform::DosShortWrite);
     script.Key(KeyEsc);
@@ -597,7 +598,7 @@ TEST_F(PlayerListFailureTest, ADeleteThatCannotBeUndoneSaysAPlayerMayBeThereTwic
     OpenPlayers(players);
     Down(1);
     script.Keys("D")
-        .Check([] { platform::InjectFileFault(9, platform::DosAccessDenied, platform::FaultKind::FromThenOn); })
+        .Check([] { platform::InjectFileFault(10, platform::DosAccessDenied, platform::FaultKind::FromThenOn); })
         .Keys("Y")
         .Check([] {
             EXPECT_NE(Row(11).find("Error #5 writing PLAYERS.DAT"), std::string::npos) << Row(11);
@@ -617,8 +618,8 @@ TEST_F(PlayerListFailureTest, AFailedTruncationIsReported) {
     OpenPlayers(players);
     Down(4);
     // After the Yes: the size of the file, read 5, the journal made, written
-    // and synced, then the cut.
-    script.Keys("D").Check([] { platform::FailFileOperation(6, platform::DosAccessDenied); }).Keys("Y");
+    // and synced, its directory synced, then the cut.
+    script.Keys("D").Check([] { platform::FailFileOperation(7, platform::DosAccessDenied); }).Keys("Y");
     ExpectErrorBox(platform::DosAccessDenied);
     script.Key(KeyEsc);
     Run([] { PlayerList(); });

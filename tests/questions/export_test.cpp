@@ -275,12 +275,15 @@ struct FailureCase {
 // A failed export never costs the old file: the new one is put in its place
 // only when it was written whole.
 TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    // Create, the bank's size, then per question a read and ten lines; the commit last.
+    // Create, the bank's size, then per question a read and ten lines; the
+    // commit last: the rest of the bytes, their sync, the rename.
     const FailureCase cases[] = {
         {"read of question 2", 14, platform::DosShortRead},
         {"first line", 4, platform::DosShortWrite},
         {"last line", 24, platform::DosShortWrite},
         {"commit", 25, platform::DosAccessDenied},
+        {"commit: the sync", 26, platform::DosShortWrite},
+        {"commit: the rename", 27, platform::DosAccessDenied},
     };
     OpenBank({SampleQuestion(1), SampleQuestion(2)});
     const platform::CellArray before = platform::Cells();
@@ -291,9 +294,9 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
             if (oldFile) WriteFile("Q.txt", "the old file\r\n");
             const std::string line1 = "Error #" + std::to_string(c.error) + " occured creating Q.txt!";
             const std::string line2 = oldFile ? "Operation Failed.  Old file kept." : "Operation Failed.";
-            // With an old file, the four steps of its backup come before the commit.
-            const bool commit = std::string(c.name) == "commit";
-            const int operation = c.operation + (oldFile && commit ? 4 : 0);
+            // With an old file, the six steps of its backup come before the commit.
+            const bool commit = std::string(c.name).starts_with("commit");
+            const int operation = c.operation + (oldFile && commit ? 6 : 0);
             script.Keys("Q.txt")
                 .Check([&] { platform::FailFileOperation(operation, c.error); })
                 .Key(KeyEnter)
@@ -329,13 +332,16 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
 // fails after it keeps the old file too.
 TEST_F(ExportScreenTest, ABackupThatFailsKeepsTheOldFile) {
     // Create, the bank's size, then per question a read and ten lines; the
-    // backup's four steps; the commit last.
+    // backup's six steps; the commit last. Once the backup is in place (its
+    // directory's sync comes after), it is the new one.
     const FailureCase cases[] = {
         {"backup: the old file", 14, platform::DosAccessDenied},
         {"backup: its temporary", 15, platform::DosAccessDenied},
         {"backup: the copy", 16, platform::DosShortWrite},
-        {"backup: putting it in place", 17, platform::DosAccessDenied},
-        {"commit after the backup", 18, platform::DosAccessDenied},
+        {"backup: the copy's sync", 17, platform::DosShortWrite},
+        {"backup: putting it in place", 18, platform::DosAccessDenied},
+        {"backup: its directory's sync", 19, platform::DosShortWrite},
+        {"commit after the backup", 20, platform::DosAccessDenied},
     };
     OpenBank({SampleQuestion(1)});
     const platform::CellArray before = platform::Cells();
@@ -357,7 +363,7 @@ TEST_F(ExportScreenTest, ABackupThatFailsKeepsTheOldFile) {
         platform::FailFileOperation(0, 0);
         ExpectScreenRestored(before);
         EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
-        const bool backupMade = c.operation == 18;
+        const bool backupMade = c.operation >= 19;
         EXPECT_EQ(ReadFile("Q.txt~"), backupMade ? "the old file\r\n" : "the older backup\r\n");
         EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "Q.txt~", "QUESTION.DAT"}));
     }

@@ -809,11 +809,12 @@ TEST_F(QuestionListFailureTest, AFailedWriteOfAnInsertIsReported) {
 TEST_F(QuestionListFailureTest, AFailedDeleteLeavesTheBankAsItWas) {
     // After Yes: the size of the bank (where a failed look keeps the count
     // it had), read 2 (the deleted one), the journal made, written and
-    // synced, read 3, write 2, read 4, write 3, read 5, write 4, the cut.
-    const char* const messages[] = {"reading", "writing", "writing", "writing", "reading", "writing",
+    // synced, its directory synced, read 3, write 2, read 4, write 3, read
+    // 5, write 4, the cut.
+    const char* const messages[] = {"reading", "writing", "writing", "writing", "writing", "reading", "writing",
                                     "reading", "writing", "reading", "writing", "writing"};
     for (const platform::FaultKind kind : {platform::FaultKind::Refused, platform::FaultKind::Short}) {
-        for (int k = 2; k <= 12; ++k) {
+        for (int k = 2; k <= 13; ++k) {
             SCOPED_TRACE(k);
             OpenSampleBank(5);
             script.Extended(ScanDown).Key('d');

@@ -242,9 +242,10 @@ std::vector<std::string> DirectoryEntries() {
 // the bank is as it was, the box tells, and no journal is left behind.
 TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
     // After Enter: the bank's size; the journal made, its first entry,
-    // synced; then the pass: read a, read b, the journal entry, write a,
-    // write b. Closing the journal and syncing the bank come after that.
-    constexpr int PassOperations = 9;
+    // synced, its directory synced; then the pass: read a, read b, the
+    // journal entry, write a, write b. Closing the journal and syncing the
+    // bank come after that.
+    constexpr int PassOperations = 10;
     for (const platform::FaultKind kind : {platform::FaultKind::Refused, platform::FaultKind::Short}) {
         for (int k = 1; k <= PassOperations; ++k) {
             SCOPED_TRACE(testing::Message() << "operation " << k << (kind == platform::FaultKind::Short ? ", short" : ""));
@@ -282,7 +283,7 @@ TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
     }
     platform::Randomize(seed);
     script.Keys("1");
-    script.Check([] { platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
+    script.Check([] { platform::InjectFileFault(10, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
     script.Key(KeyEnter);
     script.Check([this] {
         EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);

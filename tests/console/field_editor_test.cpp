@@ -419,6 +419,36 @@ TEST_F(FieldEditorTest, LongValueScrollsInsideItsField) {
     ExpectNothingOutside(35);
 }
 
+// The cursor stepping past the last slot scrolls the window by exactly one,
+// so it stands on the character it will overtype: in the last slot, on the
+// value's character 36 of a field of 35.
+TEST_F(FieldEditorTest, ACursorMovedPastTheLastSlotScrollsTheWindowByOne) {
+    const std::string original = LongValue(50);
+    std::string value = original;
+    Type("{Home}");
+    for (int i = 0; i < 34; ++i) Type("{Right}");
+    script.Check([&] {
+        EXPECT_EQ(FieldCells(35), original.substr(0, 35)) << "the last slot reached: nothing scrolled yet";
+        ExpectCursor(44, OvertypeShape);
+    });
+    Type("{Right}");
+    script.Check([&] {
+        EXPECT_EQ(FieldCells(35), original.substr(1, 35));
+        ExpectCursor(44, OvertypeShape);
+    });
+    Type("Z");
+    script.Check([&] {
+        EXPECT_EQ(value.substr(35, 1), "Z") << "the character under the cursor was overtyped";
+        EXPECT_EQ(FieldCells(35), value.substr(2, 35));
+        EXPECT_EQ(CharacterAt(43, FieldRow), 'Z');
+        ExpectCursor(44, OvertypeShape);
+        ExpectNothingOutside(35);
+    });
+    Type("{Enter}");
+    Run([&] { EditText(value, 35); });
+    EXPECT_EQ(value, original.substr(0, 35) + "Z" + original.substr(36));
+}
+
 TEST_F(FieldEditorTest, LongValueIsKeptUnlessEdited) {
     const std::string original = LongValue(30);
     std::string value = original;

@@ -113,6 +113,30 @@ TEST_F(MessageBoxTest, ConfirmBoxBreakAtTheOnlyBlank) {
     Run([&] { ConfirmBox(broken); });
 }
 
+// Blanks inside tell the bounds apart: a question of exactly one line's room
+// stays on one line though it has blanks, and a longer one breaks at the
+// last blank within that room, not at a blank just past it.
+TEST_F(MessageBoxTest, ConfirmBoxBreaksAtTheLastBlankWithinTheRoomOfOneLine) {
+    const struct {
+        const char* name;
+        std::string question;
+        std::string line1;
+        std::string line2;
+    } cases[] = {
+        {"36 characters with blanks", " Delete all of these questions now? ", " Delete all of these questions now? ", ""},
+        {"a blank at 36", "abcde " + std::string(29, 'x') + " yz?!", "abcde " + std::string(29, 'x') + " ", " yz?"},
+        {"a blank at 37", "abcde " + std::string(30, 'x') + " yz?!", "abcde", " " + std::string(30, 'x') + " yz?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.Check([&] {
+            EXPECT_EQ(Text(22, 11, 38), PadRight(c.line1, 38));
+            EXPECT_EQ(Text(22, 12, 38), PadRight(c.line2, 38));
+        }).Key(KeyEsc);
+        Run([&] { ConfirmBox(c.question); });
+    }
+}
+
 TEST_F(MessageBoxTest, ProgressSteps) {
     const platform::CellArray before = platform::Cells();
     ProgressOpen(10, "Working");

@@ -15,6 +15,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/question_record.h"
+#include "data/record_removal.h"
 #include "platform/dos_error.h"
 #include "platform/video.h"
 #include "question_bank_fixture.h"
@@ -806,6 +807,33 @@ TEST_F(QuestionListFailureTest, AFailedWriteOfAnInsertIsReported) {
 // A delete that fails at any of its file operations, once or as a write the
 // disk breaks off half way, leaves the bank exactly as it was: the moves
 // made are undone, so no question is lost or stored twice.
+// The bank's sync after the moves is what lets the delete's journal go: a
+// disk that refuses it is told, and the journal stays; the next start finds
+// the delete whole and lets the journal go.
+TEST_F(QuestionListFailureTest, ADeleteWhoseBankCannotBeSyncedKeepsItsJournal) {
+    OpenSampleBank(5);
+    script.Extended(ScanDown).Key('d');
+    // After Yes: the size, read 2, the journal's four steps, four moves of a
+    // read and a write, the cut, the journal closed; then the sync.
+    script.Check([] { platform::FailFileOperation(15, platform::DosAccessDenied); });
+    script.Key('y');
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("Error #5 writing QUESTION.DAT"), std::string::npos) << Row(11);
+        EXPECT_NE(Row(12).find("A record may be stored twice!"), std::string::npos) << Row(12);
+    });
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList();
+    std::vector<data::QuestionRecord> rest = SampleQuestions(5);
+    rest.erase(rest.begin() + 1);
+    for (std::size_t i = 0; i < rest.size(); ++i) rest[i].QuestionNumber = static_cast<std::uint16_t>(i + 1);
+    EXPECT_EQ(FileBytes(), BankBytes(rest));
+    EXPECT_TRUE(std::filesystem::exists(".QUESTION.DAT.delete"));
+
+    EXPECT_EQ(data::RecoverInterruptedRemoval(data::QuestionBank).result, data::RemovalRecovery::NothingToDo);
+    EXPECT_EQ(FileBytes(), BankBytes(rest));
+    EXPECT_FALSE(std::filesystem::exists(".QUESTION.DAT.delete"));
+}
+
 TEST_F(QuestionListFailureTest, AFailedDeleteLeavesTheBankAsItWas) {
     // After Yes: the size of the bank (where a failed look keeps the count
     // it had), read 2 (the deleted one), the journal made, written and

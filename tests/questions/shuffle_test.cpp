@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,17 @@ protected:
     }
 
     void TypePasses(const std::string& passes) { script.Keys(passes).Key(KeyEnter); }
+
+    // Seeds the random source so that one pass on a bank of three swaps two
+    // different questions.
+    static void SeedForASwapOfTwoOfThree() {
+        std::uint32_t seed = 1;
+        for (;; ++seed) {
+            platform::Randomize(seed);
+            if (platform::Random(3) != platform::Random(3)) break;
+        }
+        platform::Randomize(seed);
+    }
 
     // The sample bank of four once the swap of questions 1 and 3 is done,
     // each carrying its new position.
@@ -275,13 +287,7 @@ TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
 TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
     OpenSampleBank(3);
     const std::vector<data::QuestionBytes> before = Contents();
-    // Seeded so that the pass swaps two different questions.
-    std::uint32_t seed = 1;
-    for (;; ++seed) {
-        platform::Randomize(seed);
-        if (platform::Random(3) != platform::Random(3)) break;
-    }
-    platform::Randomize(seed);
+    SeedForASwapOfTwoOfThree();
     script.Keys("1");
     script.Check([] { platform::InjectFileFault(10, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
     script.Key(KeyEnter);
@@ -319,6 +325,34 @@ TEST_F(ShuffleTest, AJournalNameThatIsTakenIsNeverWrittenThrough) {
     Shuffle();
     EXPECT_EQ(FileBytes(), before);
     EXPECT_EQ(testing_support::FileBytes("target"), "root's file");
+}
+
+// The bank's sync at the end is what lets the journal go: a disk that
+// refuses it is told, and the journal stays, so that the next start-up
+// finishes the last swap again rather than trust a bank not on the disk.
+TEST_F(ShuffleTest, ABankThatCannotBeSyncedAtTheEndKeepsItsJournalForTheNextStart) {
+    OpenSampleBank(3);
+    const std::vector<data::QuestionBytes> before = Contents();
+    SeedForASwapOfTwoOfThree();
+    script.Keys("1");
+    // After Enter: the bank's size, the journal's four steps, the pass's
+    // five, the journal closed; then the bank's sync.
+    script.Check([] { platform::FailFileOperation(12, platform::DosShortWrite); });
+    script.Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
+        EXPECT_EQ(Row(12).find("twice"), std::string::npos) << Row(12);
+    });
+    script.Key(KeyEnter);
+    Shuffle();
+    const std::vector<data::QuestionBytes> swapped = Contents();
+    EXPECT_NE(swapped, before);
+    EXPECT_EQ(std::multiset(swapped.begin(), swapped.end()), std::multiset(before.begin(), before.end()));
+    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle", "QUESTION.DAT"}));
+
+    EXPECT_EQ(data::RecoverInterruptedShuffle().result, data::ShuffleRecovery::SwapFinished);
+    EXPECT_EQ(Contents(), swapped);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
 }
 
 // A swap of questions 1 and 3 cut short after its first write, as a kill

@@ -123,7 +123,7 @@ TEST_F(MessageBoxTest, ConfirmBoxBreaksAtTheLastBlankWithinTheRoomOfOneLine) {
         std::string line1;
         std::string line2;
     } cases[] = {
-        {"36 characters with blanks", " Delete all of these questions now? ", " Delete all of these questions now? ", ""},
+        {"36 characters with blanks", " Delete all these old questions now?", " Delete all these old questions now?", ""},
         {"a blank at 36", "abcde " + std::string(29, 'x') + " yz?!", "abcde " + std::string(29, 'x') + " ", " yz?"},
         {"a blank at 37", "abcde " + std::string(30, 'x') + " yz?!", "abcde", " " + std::string(30, 'x') + " yz?"},
     };

@@ -45,6 +45,20 @@ protected:
 
     void TypePasses(const std::string& passes) { script.Keys(passes).Key(KeyEnter); }
 
+    // The box of a shuffle that failed with error 101, then Enter on it;
+    // its second line says whether a question may stand twice.
+    void ExpectShortWriteBox(bool questionTwice) {
+        script.Check([this, questionTwice] {
+            EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
+            if (questionTwice) {
+                EXPECT_NE(Row(12).find("The bank may hold a question twice."), std::string::npos) << Row(12);
+            } else {
+                EXPECT_EQ(Row(12).find("twice"), std::string::npos) << Row(12);
+            }
+        });
+        script.Key(KeyEnter);
+    }
+
     // Seeds the random source so that one pass on a bank of three swaps two
     // different questions.
     static void SeedForASwapOfTwoOfThree() {
@@ -267,11 +281,7 @@ TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
             script.Keys("1");
             script.Check([k, kind] { platform::InjectFileFault(k, platform::DosShortWrite, kind); });
             script.Key(KeyEnter);
-            script.Check([this] {
-                EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
-                EXPECT_EQ(Row(12).find("twice"), std::string::npos) << Row(12);
-            });
-            script.Key(KeyEnter);
+            ExpectShortWriteBox(false);
             Shuffle();
             platform::FailFileOperation(0, 0);
             EXPECT_EQ(FileBytes(), before);
@@ -291,11 +301,7 @@ TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
     script.Keys("1");
     script.Check([] { platform::InjectFileFault(10, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
     script.Key(KeyEnter);
-    script.Check([this] {
-        EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
-        EXPECT_NE(Row(12).find("The bank may hold a question twice."), std::string::npos) << Row(12);
-    });
-    script.Key(KeyEnter);
+    ExpectShortWriteBox(true);
     Shuffle();
     platform::FailFileOperation(0, 0);
     EXPECT_NE(Contents(), before);  // one question twice, one gone
@@ -339,11 +345,7 @@ TEST_F(ShuffleTest, ABankThatCannotBeSyncedAtTheEndKeepsItsJournalForTheNextStar
     // five, the journal closed; then the bank's sync.
     script.Check([] { platform::FailFileOperation(12, platform::DosShortWrite); });
     script.Key(KeyEnter);
-    script.Check([this] {
-        EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
-        EXPECT_EQ(Row(12).find("twice"), std::string::npos) << Row(12);
-    });
-    script.Key(KeyEnter);
+    ExpectShortWriteBox(false);
     Shuffle();
     const std::vector<data::QuestionBytes> swapped = Contents();
     EXPECT_NE(swapped, before);

@@ -357,8 +357,13 @@ TEST_F(ImportScreenTest, ExportedFileReadBackEqualsTheBank) {
     script.Keys("round.txt").Key(KeyEnter);
     Run(questions::ExportQuestions);
 
-    // Append adds copies after the last question.
+    // Append adds copies after the last question, and says they are copies.
     script.Key('a').Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_TRUE(RowHolds(8, "Stored 5 questions; 5 of them were in the bank already.")) << Row(8);
+        EXPECT_TRUE(RowHolds(9, "The first of them is question 6, the same as question 1.")) << Row(9);
+    });
+    script.Key(KeyEnter);
     Run(questions::ImportQuestions);
     std::vector<QuestionRecord> records = BankRecords();
     ASSERT_EQ(records.size(), 11u);
@@ -478,9 +483,13 @@ TEST_F(ImportSafetyScreenTest, TheReportBoxSaysWhatTheImportTook) {
     ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 3.",
                "The previous bank is kept in QUESTION.DAT~."},
               8);
-    // Appended after those five, the first odd one is question 8.
+    // Appended after those five, the first odd one is question 8, and each
+    // of the five is there already.
     script.Key('a').Keys("").Key(KeyEnter);
-    ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 8."}, 8);
+    ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 8.",
+               "Stored 5 questions; 5 of them were in the bank already.",
+               "The first of them is question 6, the same as question 1."},
+              8);
     Run([] {
         questions::ImportQuestions();
         questions::ImportQuestions();

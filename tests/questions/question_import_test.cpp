@@ -210,12 +210,15 @@ TEST_F(QuestionImportTest, TheReportCountsQuestionsWithoutARightAnswer) {
                                         "The first of them is question 2.",
                                         "The previous bank is kept in QUESTION.DAT~."}));
 
-    // Appended after the six, the first of them is question 8; no backup.
+    // Appended after the six, the first of them is question 8; no backup;
+    // and each of the six is there already.
     result = Import(text, ImportMode::Append);
     EXPECT_EQ(result.firstWithoutRightAnswer, 8);
     EXPECT_EQ(data::ImportReport(result),
               (std::vector<std::string>{"Stored 6 questions; 3 have no right answer 1 to 4.",
-                                        "The first of them is question 8."}));
+                                        "The first of them is question 8.",
+                                        "Stored 6 questions; 6 of them were in the bank already.",
+                                        "The first of them is question 7, the same as question 1."}));
 
     // Nothing odd, nothing to say.
     result = Import(Blocks(3), ImportMode::Overwrite);

@@ -503,6 +503,35 @@ TEST_F(ImportSafetyScreenTest, TheReportBoxSaysWhatTheImportTook) {
     EXPECT_EQ(records[8].CorrectAnswer, 9);
 }
 
+// The box counts the questions the bank held already as the command line
+// does; Append still stores what it reads.
+TEST_F(ImportSafetyScreenTest, TheReportBoxCountsTheQuestionsTheBankHeldAlready) {
+    OpenBank({});
+    WriteFile("q.txt", BlockWithRightAnswer("1", "1") + BlockWithRightAnswer("2", "1") +
+                           BlockWithRightAnswer("3", "1"));
+    script.Key('o').Keys("q.txt").Key(KeyEnter);
+    WriteFile("pack.txt", BlockWithRightAnswer("new 1", "1") + BlockWithRightAnswer("2", "1") +
+                              BlockWithRightAnswer("new 2", "1") + BlockWithRightAnswer("1", "1") +
+                              BlockWithRightAnswer("3", "1") + BlockWithRightAnswer("new 3", "1") +
+                              BlockWithRightAnswer("1", "1"));
+    // A typed character replaces the offered name.
+    script.Key('a').Keys("pack.txt").Key(KeyEnter);
+    ExpectBox({"Stored 7 questions; 4 of them were in the bank already.",
+               "The first of them is question 5, the same as question 2."},
+              8);
+    const platform::CellArray before = platform::Cells();
+    Run([] {
+        questions::ImportQuestions();
+        questions::ImportQuestions();
+    });
+    EXPECT_TRUE(script.ScriptDone());
+    ExpectRowsEqual(before, 1, 24);
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 11u);
+    EXPECT_EQ(records[5].QuestionLine1.Value(), "Question 2");
+    EXPECT_EQ(records[10].QuestionLine1.Value(), "Question 1");
+}
+
 TEST_F(ImportSafetyScreenTest, ABackupThatFailsStopsTheOverwriteWithItsErrorBox) {
     OpenBank(Samples(6));
     const std::string bank = ReadFile("QUESTION.DAT");

@@ -107,7 +107,11 @@ done
 message=$(bash -c 'ulimit -f 40; exec "$0" "$@"' "$SPARKED" -C "$dir" import --append "$work/stdout.txt" 2>&1)
 code=$?
 [ "$code" = 1 ] || e2e_fail "a full disk: exit code $code"
-expected="sparked: import: QUESTION.DAT: write failed or disk full (DOS error 101); the import stopped after 26 questions and the bank now holds 83 questions"
+# The file is the bank's own export: each question stored is one it held,
+# and those the cut took off are not counted.
+expected="sparked: import: Stored 26 questions; 26 of them were in the bank already.
+sparked: import: The first of them is question 58, the same as question 1.
+sparked: import: QUESTION.DAT: write failed or disk full (DOS error 101); the import stopped after 26 questions and the bank now holds 83 questions"
 [ "$message" = "$expected" ] || e2e_fail "a full disk: '$message'"
 [ "$(stat -c %s "$dir/QUESTION.DAT")" = $((84 * 483)) ] || e2e_fail "a full disk: the bank has $(stat -c %s "$dir/QUESTION.DAT") bytes"
 cmp -s -n $((58 * 483)) "$dir/QUESTION.DAT" "$bank_before" || e2e_fail "a full disk: the questions before the append changed"

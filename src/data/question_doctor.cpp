@@ -1,5 +1,6 @@
 #include "data/question_doctor.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -41,12 +42,10 @@ bool IsBlankText(std::string_view text) {
     return true;
 }
 
-bool SameCompared(std::string_view a, std::string_view b) {
-    std::string left;
-    std::string right;
-    ForEachCompared(a, [&](char c) { left += c; });
-    ForEachCompared(b, [&](char c) { right += c; });
-    return left == right;
+std::string Compared(std::string_view text) {
+    std::string compared;
+    ForEachCompared(text, [&](char c) { compared += c; });
+    return compared;
 }
 
 // FNV-1a over both lines as compared, a line end between them.
@@ -71,13 +70,15 @@ bool HasNoAnswer(const QuestionRecord& question) {
 
 // Each answer that repeats an earlier one of the question, said once.
 void CheckRepeatedAnswers(const QuestionRecord& question, std::vector<std::string>& findings) {
-    for (std::size_t later = 1; later < question.Answers.size(); ++later) {
-        const std::string_view text = question.Answers[later].View();
-        if (IsBlankText(text)) continue;
+    std::array<std::string, 4> compared;
+    for (std::size_t i = 0; i < compared.size(); ++i) compared[i] = Compared(question.Answers[i].View());
+    for (std::size_t later = 1; later < compared.size(); ++later) {
+        if (compared[later].empty()) continue;
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            if (SameCompared(question.Answers[earlier].View(), text)) {
+            if (compared[earlier] == compared[later]) {
                 findings.push_back("answer " + std::to_string(later + 1) + " repeats answer " +
-                                   std::to_string(earlier + 1) + " (\"" + ShownSafely(text) + "\")");
+                                   std::to_string(earlier + 1) + " (\"" +
+                                   ShownSafely(question.Answers[later].View()) + "\")");
                 break;
             }
         }

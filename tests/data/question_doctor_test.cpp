@@ -22,6 +22,9 @@ TEST(QuestionDoctorTest, TheBinomialRuleAtItsEdges) {
     } cases[] = {
         {19, -1},  // too few answers to judge, even never right
         {20, 0},   {37, 3}, {40, 3}, {100, 14}, {1000, 218}, {65534, 16125},
+        // The nearest to the level below 700 answers: 0.99937 % of 494 answers
+        // at 101 right is reported, 1.00071 % of 307 at 59 right is not.
+        {494, 101}, {307, 58},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answered);

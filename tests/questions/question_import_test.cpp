@@ -387,4 +387,28 @@ TEST_F(QuestionImportTest, ASkippedRepeatIsNotLeftOut) {
                                         "1 question of the file was left out."}));
 }
 
+// The bank's questions are looked up before the first is appended: a
+// failure reading any of them stops the import with the bank as it was.
+TEST_F(QuestionImportTest, ABankThatCannotBeReadBeforeAnAppendKeepsItsQuestions) {
+    // The operations before: the bank's size and its placeholder.
+    for (int question = 1; question <= 4; ++question) {
+        SCOPED_TRACE(question);
+        OpenBank(Samples(4));
+        const std::string bank = ReadFile("QUESTION.DAT");
+        WriteFile("in.txt", Blocks(2));
+        platform::TextReader file;
+        ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
+        platform::FailFileOperation(2 + question, platform::DosShortRead);
+        const ImportResult result = data::ImportQuestionFile(file, ImportMode::Append, platform::TextEncoding::Auto,
+                                                             {}, data::RepeatHandling::Skip);
+        platform::FailFileOperation(0, 0);
+        EXPECT_EQ(result.error, platform::DosShortRead);
+        EXPECT_FALSE(result.textFileFailed);
+        EXPECT_EQ(result.stored, 0);
+        EXPECT_EQ(result.repeats, 0);
+        EXPECT_TRUE(ReadFile("QUESTION.DAT") == bank);
+        data::QuestionBank.Close();
+    }
+}
+
 }  // namespace

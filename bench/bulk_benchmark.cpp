@@ -127,6 +127,9 @@ public:
         Figure commandExport{"Command line: sparked export to a new file", "cp then sync of QUESTION.DAT", 3, {}, {}};
         Figure commandImport{"Command line: sparked import --overwrite",
                              "cp of the text file, cp then sync of QUESTION.DAT", 3, {}, {}};
+        // check reads both data files record by record and weighs every question.
+        Figure commandCheck{"Command line: sparked check of the full files, sound",
+                            "cat of QUESTION.DAT and PLAYERS.DAT", 25, {}, {}};
         Figure import{"Import, Overwrite, of that export", "cp of the text file", 3, {}, {}};
         // Overwrite keeps the bank in its backup first, a copy on disk.
         Figure importWithBackup{"Import, Overwrite, of that export",
@@ -147,6 +150,11 @@ public:
             }));
             commandExport.Ours.push_back(TimeCommand({"export", "New.Txt"}));
             commandImport.Ours.push_back(TimeCommand({"import", "--overwrite", "Question.Txt"}));
+            // A finding would fail the run: the full files must be sound.
+            commandCheck.Ours.push_back(TimeCommand({"check"}));
+            commandCheck.Reference.push_back(MillisecondsOf([&] {
+                Run({"cat", bank, master_ + "/PLAYERS.DAT"}, "/dev/null");
+            }));
             exportFigure.Reference.push_back(MillisecondsOf([&] { Run({"cp", bank, Scratch("copy")}); }));
             exportSynced.Reference.push_back(MillisecondsOf([&] {
                 Run({"cp", bank, Scratch("copy")});
@@ -173,7 +181,7 @@ public:
         commandExport.Reference = exportSynced.Reference;
         commandImport.Reference = importWithBackup.Reference;
         figures_ = {exportFigure,     exportSynced, exportOver, import, importWithBackup, erase, find,
-                    shuffle,          commandExport, commandImport};
+                    shuffle,          commandExport, commandImport, commandCheck};
         MeasureOversizedImport();
         MeasureListMoves("xterm-256color");
         MeasureListMoves("tmux-256color");
@@ -210,7 +218,7 @@ private:
     std::string FreshDirectory(bool withTextFile = true) {
         const std::string directory = root_ + "/run" + std::to_string(++directories_);
         fs::create_directory(directory);
-        for (const char* name : {"QUESTION.DAT", "PLAYERS.DAT"}) fs::copy_file(master_ + "/" + name, directory + "/" + name);
+        for (const char* name : {"QUESTION.DAT", "PLAYERS.DAT", "SPARKIT.CFG"}) fs::copy_file(master_ + "/" + name, directory + "/" + name);
         if (withTextFile) fs::copy_file(master_ + "/Question.Txt", directory + "/Question.Txt");
         return directory;
     }

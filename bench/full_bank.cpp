@@ -33,10 +33,13 @@ data::QuestionRecord FullQuestion(std::int32_t n) {
     record.QuestionNumber = static_cast<std::uint16_t>(n);
     record.QuestionLine1.Set(FullLine(n, "first"));
     record.QuestionLine2.Set(FullLine(n, "second"));
-    for (int answer = 0; answer < 4; ++answer) record.Answers[answer].Set(FullLine(n, "answer"));
+    // Sound as check sees it: four different answers, and callers right a
+    // little less often than guessing, so that each count is weighed.
+    static const char* const answers[] = {"answerA", "answerB", "answerC", "answerD"};
+    for (int answer = 0; answer < 4; ++answer) record.Answers[answer].Set(FullLine(n, answers[answer]));
     record.CorrectAnswer = static_cast<std::uint8_t>(n % 4 + 1);
     record.TimesRight = static_cast<std::int16_t>(n % 1000);
-    record.TimesWrong = static_cast<std::int16_t>(n % 777);
+    record.TimesWrong = static_cast<std::int16_t>(3 * (n % 1000) + 2);
     return record;
 }
 
@@ -95,6 +98,12 @@ void WriteFullDataFiles(const std::string& directory) {
     }
     players.close();
     WriteOrThrow(players, playersPath);
+
+    const std::string configPath = directory + "/SPARKIT.CFG";
+    std::ofstream config(configPath, std::ios::binary | std::ios::trunc);
+    config << "The Full Board\r\nSysop\r\nA\r\nB\r\nY\r\n30\r\nN\r\n";
+    config.close();
+    WriteOrThrow(config, configPath);
 }
 
 void WriteFullQuestionText(const std::string& path) {

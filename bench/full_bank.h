@@ -12,7 +12,8 @@ namespace bench {
 
 constexpr std::int32_t FullCount = 32767;
 
-// Writes QUESTION.DAT and PLAYERS.DAT (record 0 blank, then FullCount records).
+// Writes QUESTION.DAT and PLAYERS.DAT (record 0 blank, then FullCount
+// records, all sound as check sees them) and a SPARKIT.CFG.
 void WriteFullDataFiles(const std::string& directory);
 
 // The text of the full bank, ten CR LF lines per question, as the export writes it.

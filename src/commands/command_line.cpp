@@ -57,6 +57,8 @@ std::string ReadCommandArguments(const std::vector<std::string>& arguments, std:
             if (modeGiven && mode != line.mode) return "import: --append and --overwrite exclude each other";
             line.mode = mode;
             modeGiven = true;
+        } else if (importing && argument == "--skip-duplicates") {
+            line.repeats = data::RepeatHandling::Skip;
         } else if (line.command != Command::Check && (argument == "--encoding" || argument.rfind("--encoding=", 0) == 0)) {
             std::string value;
             if (argument == "--encoding") {

@@ -22,6 +22,7 @@ struct CommandLine {
     Command command = Command::None;
     bool help = false;      // --help after a command word
     data::ImportMode mode = data::ImportMode::Append;
+    data::RepeatHandling repeats = data::RepeatHandling::Store;  // --skip-duplicates: Skip
     platform::TextEncoding encoding = platform::TextEncoding::Cp437;
     std::string file;       // "-" for standard input or output
     // Without a command: the arguments left for the editor's own options,

@@ -89,7 +89,7 @@ std::string WhatTheBankHolds() { return "the bank now holds " + Questions(data::
 int Import(const CommandLine& line, platform::TextReader& file, std::ostream& errors, bool showProgress) {
     const std::string shown = TextFileShown(line.file);
     ProgressMeter progress(errors, showProgress, "import");
-    const data::ImportResult result = data::ImportQuestionFile(file, line.mode, line.encoding, progress.Report());
+    const data::ImportResult result = data::ImportQuestionFile(file, line.mode, line.encoding, progress.Report(), line.repeats);
     progress.Finish();
     if (result.noQuestion) {
         Tell(errors, "import: " + shown + ": no question found; the bank is unchanged");

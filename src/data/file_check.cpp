@@ -7,9 +7,11 @@
 
 #include "data/data_files.h"
 #include "data/player_record.h"
+#include "data/question_doctor.h"
 #include "data/question_record.h"
 #include "data/question_shuffle.h"
 #include "data/record_removal.h"
+#include "data/shown_text.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -67,12 +69,12 @@ void CheckLength(const std::string& where, const char* field, const PascalString
 }
 
 // Codes below 32 are control characters to the callers' terminals and
-// would break the question text file's lines.
+// would break the question text file's lines; a tab is a blank to both.
 void CheckCodes(const std::string& where, const char* field, const std::string& text,
                 std::vector<std::string>& findings) {
     for (const char c : text) {
         const auto code = static_cast<std::uint8_t>(c);
-        if (code < 32) {
+        if (code < 32 && c != '\t') {
             findings.push_back(where + ": " + field + " holds the code " + std::to_string(code) +
                                ", which the question text file cannot carry");
             return;
@@ -117,6 +119,31 @@ void CheckJournal(const std::string& name, const std::string& journal, const std
                        "SparkEd is started to finish it, " + record + " may stand in it twice");
 }
 
+// What the game would show wrongly: the name goes to every caller's
+// terminal as it stands, and the game knows only these values.
+void CheckPlayerValues(const std::string& where, const PlayerRecord& player, std::vector<std::string>& findings) {
+    const std::string_view name = player.PlayerName.View();
+    const bool controlCodes = std::any_of(name.begin(), name.end(), [](char c) {
+        const auto code = static_cast<std::uint8_t>(c);
+        return code < 32 || code == 127;
+    });
+    if (controlCodes) {
+        findings.push_back(where + ": the name \"" + ShownSafely(name) +
+                           "\" holds control codes, which would reach every caller's terminal");
+    }
+    if (player.TurnOnFactor > HighestTurnOnFactor) {
+        findings.push_back(where + ": the turn-on factor is " + std::to_string(player.TurnOnFactor) + ", not 0 to " +
+                           std::to_string(HighestTurnOnFactor));
+    }
+    const std::pair<const char*, std::uint8_t> sexes[] = {{"sex", player.PlayerSex}, {"partner's sex", player.PartnerSex}};
+    for (const auto& [field, value] : sexes) {
+        if (value > 1) {
+            findings.push_back(where + ": the " + field + " byte is " + std::to_string(value) +
+                               ", not 0 (male) or 1 (female)");
+        }
+    }
+}
+
 std::int32_t CountOf(std::int64_t records) {
     const std::int64_t count = std::clamp<std::int64_t>(records - 1, 0, std::numeric_limits<std::int32_t>::max());
     return static_cast<std::int32_t>(count);
@@ -144,6 +171,7 @@ std::vector<std::string> CheckQuestionBank(const std::string& name) {
         findings.push_back(name + ": holds " + std::to_string(file.Records() - 1) + " questions, more than the " +
                            std::to_string(MostQuestions) + " the game can count");
     }
+    RepeatIndex repeats;
     QuestionBytes bytes{};
     for (std::int64_t n = 0; n < file.Records(); ++n) {
         if (!file.Read(n, bytes, findings)) break;
@@ -157,6 +185,11 @@ std::vector<std::string> CheckQuestionBank(const std::string& name) {
             findings.push_back(where + ": holds the number " + std::to_string(question.QuestionNumber));
         }
         CheckQuestion(where, question, findings);
+        if (const std::int32_t earlier = repeats.Repeated(question)) {
+            findings.push_back(where + ": repeats question " + std::to_string(earlier));
+        }
+        repeats.Note(static_cast<std::int32_t>(n), question);
+        for (const std::string& spoiler : QuestionSpoilers(question)) findings.push_back(where + ": " + spoiler);
     }
     return findings;
 }
@@ -165,6 +198,10 @@ std::vector<std::string> CheckPlayerFile(const std::string& name, std::int32_t q
     std::vector<std::string> findings;
     CheckJournal(name, RemovalJournalName(name), "a delete", "a player", findings);
     RecordReader file(name, PlayerRecordSize, findings);
+    if (file.Records() - 1 > MostPlayers) {
+        findings.push_back(name + ": holds " + std::to_string(file.Records() - 1) + " players, more than the " +
+                           std::to_string(MostPlayers) + " the game can count");
+    }
     PlayerBytes bytes{};
     for (std::int64_t n = 0; n < file.Records(); ++n) {
         if (!file.Read(n, bytes, findings)) break;
@@ -185,6 +222,7 @@ std::vector<std::string> CheckPlayerFile(const std::string& name, std::int32_t q
             findings.push_back(where + ": the last question " + std::to_string(player.LastQuestion) +
                                " is outside the bank's questions 0 to " + std::to_string(questionCount));
         }
+        CheckPlayerValues(where, player, findings);
     }
     return findings;
 }

@@ -17,14 +17,18 @@ std::vector<std::string> CheckQuestionJournals(const std::string& name);
 // A shuffle or delete cut short (its journal beside the bank), a partial
 // last record, a missing or non-blank placeholder record 0, a length byte
 // past its field's room, a right answer outside 1..4, a question number
-// that differs from its position, a text holding a code below 32, more
-// questions than the game can count.
+// that differs from its position, a text holding a code below 32 other
+// than a tab, more questions than the game can count; and what spoils a
+// question for callers (see question_doctor.h), a question repeating an
+// earlier one among them. In the order of the questions.
 std::vector<std::string> CheckQuestionBank(const std::string& name);
 
 // A delete cut short (its journal beside the file), a partial last record,
-// a missing or non-blank placeholder record 0, a length byte past its
-// field's room, a player number that differs from its position, a last
-// question past the bank's questionCount questions.
+// a missing or non-blank placeholder record 0, more players than the game
+// can count, a length byte past its field's room, a player number that
+// differs from its position, a last question past the bank's questionCount
+// questions, a name holding control codes (shown as escapes), a turn-on
+// factor or a sex byte the game does not know. In the order of the players.
 std::vector<std::string> CheckPlayerFile(const std::string& name, std::int32_t questionCount);
 
 // The number of whole question records after record 0 of the named file,

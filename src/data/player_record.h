@@ -12,6 +12,8 @@ namespace data {
 constexpr std::size_t PlayerRecordSize = 65;
 constexpr std::size_t PlayerNameRoom = 35;
 constexpr std::size_t DateRoom = 10;
+// The game's turn-on factors run from 0 to this.
+constexpr std::int32_t HighestTurnOnFactor = 25;
 
 struct PlayerRecord {
     std::uint16_t PlayerNumber = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "data/question_doctor.h"
 #include "data/record_runs.h"
 #include "platform/backup_file.h"
 #include "platform/dos_error.h"
@@ -50,6 +51,30 @@ bool HoldsACompleteQuestion(platform::TextReader& file, int& error) {
     return complete;
 }
 
+// The questions the bank holds before position end, by their text.
+int IndexBank(std::int32_t end, RepeatIndex& index) {
+    RecordReader bank(QuestionBank, 1);
+    QuestionBytes bytes{};
+    for (std::int32_t n = 1; n < end; ++n) {
+        if (const int error = bank.Next(bytes)) return error;
+        index.Note(n, DecodeQuestion(bytes));
+    }
+    return platform::DosOk;
+}
+
+// A question of the file that the bank held already.
+struct Repeat {
+    std::int32_t storedAs;  // 0 when skipped
+    std::int32_t of;
+};
+
+void NoteRepeats(ImportResult& result, const std::vector<Repeat>& repeats) {
+    result.repeats = static_cast<std::int32_t>(repeats.size());
+    if (repeats.empty()) return;
+    result.firstRepeatStoredAs = repeats.front().storedAs;
+    result.firstRepeatOf = repeats.front().of;
+}
+
 }  // namespace
 
 int RefuseUtf16(const platform::TextReader& file) {
@@ -86,14 +111,21 @@ std::int32_t FirstImportPosition(ImportMode mode) {
 }
 
 ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position,
-                                   const ProgressReport& progress) {
+                                   const ProgressReport& progress, RepeatHandling repeatHandling) {
     ImportResult result;
+    result.repeatHandling = repeatHandling;
     // Without its placeholder nothing is written and the bank keeps what it held.
     QuestionRecord placeholder;
     BlankQuestion(placeholder);
     result.error = EnsurePlaceholder(QuestionBank, EncodeQuestion(placeholder));
     if (result.error != platform::DosOk) return result;
     position = std::max(position, 1);
+    // Nothing is written before the bank's questions are known: a repeat
+    // that is to be skipped must not be stored unseen.
+    RepeatIndex index;
+    result.error = IndexBank(position, index);
+    if (result.error != platform::DosOk) return result;
+    std::vector<Repeat> repeats;
 
     int error = platform::DosOk;
     bool bankFailed = false;
@@ -112,11 +144,16 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
         while (!withoutRightAnswer.empty() && withoutRightAnswer.back() >= position) withoutRightAnswer.pop_back();
         result.withoutRightAnswer = static_cast<std::int32_t>(withoutRightAnswer.size());
         result.firstWithoutRightAnswer = withoutRightAnswer.empty() ? 0 : withoutRightAnswer.front();
+        // Neither a repeat cut off nor one of a question cut off is in the bank.
+        std::erase_if(repeats, [&](const Repeat& repeat) { return repeat.storedAs >= position || repeat.of >= position; });
     };
     while (ReadNextBlock(file, error)) {
-        // Past the limit the rest of the file is only counted, so the user
-        // learns how much of it is missing.
-        if (position > MostQuestions) {
+        const std::int32_t repeatOf = index.Repeated(QuestionBuffer);
+        if (repeatOf != 0 && repeatHandling == RepeatHandling::Skip) {
+            repeats.push_back({0, repeatOf});
+        } else if (position > MostQuestions) {
+            // Past the limit the rest of the file is only counted, so the
+            // user learns how much of it is missing.
             ++result.leftOut;
         } else {
             QuestionBuffer.QuestionNumber = static_cast<std::uint16_t>(position);
@@ -126,6 +163,8 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
             }
             NoteStored(result, position);
             if (!HasRightAnswer(QuestionBuffer)) withoutRightAnswer.push_back(position);
+            if (repeatOf != 0) repeats.push_back({position, repeatOf});
+            index.Note(position, QuestionBuffer);
             ++position;
         }
         if (progress) progress(file.BytesRead(), file.Size());
@@ -138,6 +177,7 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
     if (!bankFailed) {
         if (const int writeError = bank.Flush()) bankFailedAt(writeError);
     }
+    NoteRepeats(result, repeats);
     BlankQuestion(QuestionBuffer);
 
     const int cut = QuestionBank.Truncate(position);
@@ -152,7 +192,8 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 
 namespace {
 
-ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress) {
+ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress,
+                               RepeatHandling repeats) {
     if (mode == ImportMode::Append) {
         // A size that cannot be had must not turn the append into a
         // rewrite of the first questions.
@@ -162,7 +203,7 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
             failed.error = error;
             return failed;
         }
-        return ReadQuestionsIntoBank(file, records, progress);
+        return ReadQuestionsIntoBank(file, records, progress, repeats);
     }
 
     ImportResult refused;
@@ -177,7 +218,7 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
     refused.backupError = platform::MakeBackup(bank);
     if (refused.backupError != platform::DosOk) return refused;
 
-    ImportResult result = ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress);
+    ImportResult result = ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress, repeats);
     result.backupName = platform::BackupName(bank);
     return result;
 }
@@ -187,12 +228,28 @@ const char* ForCount(std::int64_t count, const char* one, const char* more) { re
 
 std::string Questions(std::int64_t count) { return std::to_string(count) + ForCount(count, " question", " questions"); }
 
+void RepeatReport(const ImportResult& result, std::vector<std::string>& lines) {
+    const std::int32_t count = result.repeats;
+    if (result.repeatHandling == RepeatHandling::Skip) {
+        lines.push_back(Questions(count) + " of the file " + ForCount(count, "was", "were") +
+                        " in the bank already and " + ForCount(count, "was", "were") + " not stored.");
+        lines.push_back(ForCount(count, "It is question ", "The first of them is question ") +
+                        std::to_string(result.firstRepeatOf) + " of the bank.");
+        return;
+    }
+    lines.push_back("Stored " + Questions(result.stored) + "; " + std::to_string(count) + " of them " +
+                    ForCount(count, "was", "were") + " in the bank already.");
+    lines.push_back(ForCount(count, "It is question ", "The first of them is question ") +
+                    std::to_string(result.firstRepeatStoredAs) + ", the same as question " +
+                    std::to_string(result.firstRepeatOf) + ".");
+}
+
 }  // namespace
 
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, platform::TextEncoding encoding,
-                                const ProgressReport& progress) {
+                                const ProgressReport& progress, RepeatHandling repeats) {
     const std::int64_t unmappable = file.Decode(encoding);
-    ImportResult result = ImportDecodedFile(file, mode, progress);
+    ImportResult result = ImportDecodedFile(file, mode, progress, repeats);
     result.unmappable = unmappable;
     return result;
 }
@@ -211,6 +268,7 @@ std::vector<std::string> ImportReport(const ImportResult& result) {
         lines.push_back(ForCount(result.withoutRightAnswer, "It is question ", "The first of them is question ") +
                         std::to_string(result.firstWithoutRightAnswer) + ".");
     }
+    if (result.repeats > 0) RepeatReport(result, lines);
     if (result.leftOut > 0) {
         lines.push_back("The question bank is full (" + std::to_string(MostQuestions) + " questions).");
         lines.push_back(Questions(result.leftOut) + " of the file " + ForCount(result.leftOut, "was", "were") +

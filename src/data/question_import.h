@@ -14,6 +14,10 @@ namespace data {
 
 enum class ImportMode { Overwrite, Append };
 
+// What becomes of a question of the file that the bank already holds (the
+// same text as one of its questions, or as one stored before it).
+enum class RepeatHandling { Store, Skip };
+
 struct ImportResult {
     int error = 0;                           // the first failure's error number, 0 when all went well
     bool textFileFailed = false;             // that failure was the text file's, not the bank's
@@ -25,6 +29,10 @@ struct ImportResult {
     int backupError = 0;                     // refused: the bank's backup could not be made
     std::string backupName;                  // the bank's backup, when one was made
     std::int64_t unmappable = 0;             // characters of the file stored as "?"
+    RepeatHandling repeatHandling = RepeatHandling::Store;
+    std::int32_t repeats = 0;                // questions of the file the bank held already, stored or skipped
+    std::int32_t firstRepeatStoredAs = 0;    // where the first of them was stored; 0 when skipped
+    std::int32_t firstRepeatOf = 0;          // the question of the bank that it repeats
 };
 
 // Opens the question text file; one in UTF-16, which no line of could be
@@ -44,11 +52,14 @@ bool ReadsADataFile(const platform::TextReader& file);
 // Reads every block of the open file into QuestionBank through
 // QuestionBuffer, the first at record position (at least 1), and cuts the
 // bank after the last block stored. Blocks beyond question MostQuestions are
-// counted, not stored. Stops at the first read or write failure; the block
-// being handled then is not kept. Progress is reported in bytes of the file
-// after each block.
+// counted, not stored. A block whose question the bank holds already (among
+// the questions before position, or stored before it) is counted, and
+// stored or skipped as repeats says. Stops at the first read or write
+// failure; the block being handled then is not kept. Progress is reported in
+// bytes of the file after each block.
 ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position,
-                                   const ProgressReport& progress = {});
+                                   const ProgressReport& progress = {},
+                                   RepeatHandling repeats = RepeatHandling::Store);
 
 // The import as the user asks for it. Overwrite first makes sure that the
 // file holds at least one complete question (all nine lines of its first
@@ -57,12 +68,13 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 // ReadQuestionsIntoBank. The file's text is first taken as encoding says.
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode,
                                 platform::TextEncoding encoding = platform::TextEncoding::Auto,
-                                const ProgressReport& progress = {});
+                                const ProgressReport& progress = {},
+                                RepeatHandling repeats = RepeatHandling::Store);
 
 // What the user is told after an import that stored questions without a
-// right answer, stored characters as "?", left questions out or failed
-// after its backup: the lines
-// of the report, empty when there is nothing to say.
+// right answer, stored characters as "?", met questions the bank held
+// already, left questions out or failed after its backup: the lines of the
+// report, empty when there is nothing to say.
 std::vector<std::string> ImportReport(const ImportResult& result);
 
 }  // namespace data

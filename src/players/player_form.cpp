@@ -38,7 +38,6 @@ constexpr int ValueColumn = 32;
 constexpr int NameWidth = 35;
 constexpr std::string_view DateMask = "  /  /    ";
 constexpr std::string_view NumberMask = "       ";
-constexpr std::int32_t HighestTurnOnFactor = 25;
 
 struct FormEntry {
     const char* label;
@@ -142,7 +141,7 @@ void EditTurnOnFactor(data::PlayerRecord& record) {
     std::int32_t shown = record.TurnOnFactor;
     for (;;) {
         const std::optional<std::int32_t> number = EditNumber(shown, TurnOnFactorEntry);
-        if (number && *number >= 0 && *number <= HighestTurnOnFactor) {
+        if (number && *number >= 0 && *number <= data::HighestTurnOnFactor) {
             record.TurnOnFactor = static_cast<std::uint8_t>(*number);
             return;
         }

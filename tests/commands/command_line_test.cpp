@@ -97,4 +97,19 @@ TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
     }
 }
 
+TEST(CommandLineTest, SkippingRepeatsIsTheImportsAlone) {
+    const auto parsed = [](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "sparked");
+        return commands::ParseCommandLine(arguments);
+    };
+    EXPECT_EQ(parsed({"import", "--append", "q"}).line.repeats, data::RepeatHandling::Store);
+    const commands::ParsedCommandLine skipping = parsed({"import", "--skip-duplicates", "--append", "q"});
+    EXPECT_EQ(skipping.error, "");
+    EXPECT_EQ(skipping.line.repeats, data::RepeatHandling::Skip);
+    EXPECT_EQ(skipping.line.mode, ImportMode::Append);
+    EXPECT_EQ(parsed({"import", "--skip-duplicates", "q"}).error, "import: say --append or --overwrite");
+    EXPECT_EQ(parsed({"export", "--skip-duplicates", "q"}).error, "export: unknown option '--skip-duplicates'");
+    EXPECT_EQ(parsed({"check", "--skip-duplicates"}).error, "check: unknown option '--skip-duplicates'");
+}
+
 }  // namespace

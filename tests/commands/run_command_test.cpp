@@ -430,6 +430,34 @@ TEST_F(CommandTest, ImportTellsWhatTheScreensBoxWouldTell) {
     EXPECT_EQ(std::filesystem::file_size("QUESTION.DAT"), 32768 * data::QuestionRecordSize);
 }
 
+// A pack of seven, four of them in the bank already: --append stores all
+// seven and says so, naming the first; --skip-duplicates stores the three
+// new ones.
+TEST_F(CommandTest, ImportTellsHowManyOfItsQuestionsTheBankHeldAlready) {
+    const std::string bank = BankBytes({Question("old 1"), Question("old 2"), Question("old 3")});
+    PutFile("in.txt", Block("new 1") + Block("OLD 2") + Block("old  3") + Block("new 2") + Block("old 1") +
+                          Block("new 3") + Block("Old 2"));
+    PutFile("QUESTION.DAT", bank);
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: Stored 7 questions; 4 of them were in the bank already.\n"
+              "sparked: import: The first of them is question 5, the same as question 2.\n"
+              "sparked: import: stored 7 questions\n");
+    EXPECT_EQ(BankFile().records.size(), 11u);
+
+    PutFile("QUESTION.DAT", bank);
+    CommandLine skipping = Import(data::ImportMode::Append, "in.txt");
+    skipping.repeats = data::RepeatHandling::Skip;
+    EXPECT_EQ(RunLine(skipping), commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: 4 questions of the file were in the bank already and were not stored.\n"
+              "sparked: import: The first of them is question 2 of the bank.\n"
+              "sparked: import: stored 3 questions\n");
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("old 1"), Question("old 2"), Question("old 3"),
+                                              Question("new 1"), Question("new 2"), Question("new 3")})));
+    EXPECT_EQ(FileBytes("QUESTION.DAT").substr(0, bank.size()), bank);
+}
+
 // A directory that takes no backup keeps the bank from an Overwrite.
 TEST_F(CommandTest, OverwriteWithoutRoomForTheBackupLeavesTheBank) {
     if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to become an unprivileged user";

@@ -64,6 +64,9 @@ damage_cases=(
     "a player record cut short|truncate -s -10 PLAYERS.DAT|PLAYERS.DAT: the last record is cut short (55 of 65 bytes)"
     "missing configuration lines|printf 'BBS\\r\\nSysop\\r\\n' > SPARKIT.CFG|SPARKIT.CFG: has 2 of its 7 value lines"
     "minutes the form would refuse|sed -i '6s/^.*\\r\$/many\\r/' SPARKIT.CFG|SPARKIT.CFG: line 6: the minutes \"many\" are no whole number"
+    "a question given twice|dd if=QUESTION.DAT of=QUESTION.DAT bs=483 skip=1 seek=2 count=1 conv=notrunc status=none|QUESTION.DAT: question 2: repeats question 1"
+    "a turn-on factor past 25|patch PLAYERS.DAT $((65 + 38)) '\\032'|PLAYERS.DAT: player 1: the turn-on factor is 26, not 0 to 25"
+    "an escape in a player's name|patch PLAYERS.DAT $((65 + 3)) '\\033'|holds control codes, which would reach every caller's terminal"
 )
 for damage_case in "${damage_cases[@]}"; do
     IFS='|' read -r what how finding <<<"$damage_case"
@@ -77,7 +80,14 @@ for damage_case in "${damage_cases[@]}"; do
     [ "$code" = 1 ] || e2e_fail "$what: check exited $code"
     grep -qF -- "$finding" <<<"$out" || e2e_fail "$what: check said '$out'"
     [ "$(cd "$copy" && md5sum -- *)" = "$sums_before" ] || e2e_fail "$what: check changed a file"
+    # What a file holds reaches the terminal as characters only.
+    ! grep -q $'\033' <<<"$out" || e2e_fail "$what: check wrote a raw escape"
 done
+# A tab is a blank to the question text file: nothing to report.
+rm -rf "$copy"
+cp -a "$dir" "$copy"
+patch "$copy/QUESTION.DAT" $((483 + 3)) '\011'
+out=$("$SPARKED" -C "$copy" check) || e2e_fail "a tab in a question: check said '$out'"
 
 # A bank the user may not write: the import is refused before anything is read into it.
 chmod 755 "$work" "$dir"
@@ -107,7 +117,11 @@ done
 message=$(bash -c 'ulimit -f 40; exec "$0" "$@"' "$SPARKED" -C "$dir" import --append "$work/stdout.txt" 2>&1)
 code=$?
 [ "$code" = 1 ] || e2e_fail "a full disk: exit code $code"
-expected="sparked: import: QUESTION.DAT: write failed or disk full (DOS error 101); the import stopped after 26 questions and the bank now holds 83 questions"
+# The file is the bank's own export: each question stored is one it held,
+# and those the cut took off are not counted.
+expected="sparked: import: Stored 26 questions; 26 of them were in the bank already.
+sparked: import: The first of them is question 58, the same as question 1.
+sparked: import: QUESTION.DAT: write failed or disk full (DOS error 101); the import stopped after 26 questions and the bank now holds 83 questions"
 [ "$message" = "$expected" ] || e2e_fail "a full disk: '$message'"
 [ "$(stat -c %s "$dir/QUESTION.DAT")" = $((84 * 483)) ] || e2e_fail "a full disk: the bank has $(stat -c %s "$dir/QUESTION.DAT") bytes"
 cmp -s -n $((58 * 483)) "$dir/QUESTION.DAT" "$bank_before" || e2e_fail "a full disk: the questions before the append changed"

@@ -357,8 +357,13 @@ TEST_F(ImportScreenTest, ExportedFileReadBackEqualsTheBank) {
     script.Keys("round.txt").Key(KeyEnter);
     Run(questions::ExportQuestions);
 
-    // Append adds copies after the last question.
+    // Append adds copies after the last question, and says they are copies.
     script.Key('a').Key(KeyEnter);
+    script.Check([this] {
+        EXPECT_TRUE(RowHolds(8, "Stored 5 questions; 5 of them were in the bank already.")) << Row(8);
+        EXPECT_TRUE(RowHolds(9, "The first of them is question 6, the same as question 1.")) << Row(9);
+    });
+    script.Key(KeyEnter);
     Run(questions::ImportQuestions);
     std::vector<QuestionRecord> records = BankRecords();
     ASSERT_EQ(records.size(), 11u);
@@ -478,9 +483,13 @@ TEST_F(ImportSafetyScreenTest, TheReportBoxSaysWhatTheImportTook) {
     ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 3.",
                "The previous bank is kept in QUESTION.DAT~."},
               8);
-    // Appended after those five, the first odd one is question 8.
+    // Appended after those five, the first odd one is question 8, and each
+    // of the five is there already.
     script.Key('a').Keys("").Key(KeyEnter);
-    ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 8."}, 8);
+    ExpectBox({"Stored 5 questions; 2 have no right answer 1 to 4.", "The first of them is question 8.",
+               "Stored 5 questions; 5 of them were in the bank already.",
+               "The first of them is question 6, the same as question 1."},
+              8);
     Run([] {
         questions::ImportQuestions();
         questions::ImportQuestions();
@@ -492,6 +501,35 @@ TEST_F(ImportSafetyScreenTest, TheReportBoxSaysWhatTheImportTook) {
     ASSERT_EQ(records.size(), 11u);
     EXPECT_EQ(records[5].CorrectAnswer, 1);
     EXPECT_EQ(records[8].CorrectAnswer, 9);
+}
+
+// The box counts the questions the bank held already as the command line
+// does; Append still stores what it reads.
+TEST_F(ImportSafetyScreenTest, TheReportBoxCountsTheQuestionsTheBankHeldAlready) {
+    OpenBank({});
+    WriteFile("q.txt", BlockWithRightAnswer("1", "1") + BlockWithRightAnswer("2", "1") +
+                           BlockWithRightAnswer("3", "1"));
+    script.Key('o').Keys("q.txt").Key(KeyEnter);
+    WriteFile("pack.txt", BlockWithRightAnswer("new 1", "1") + BlockWithRightAnswer("2", "1") +
+                              BlockWithRightAnswer("new 2", "1") + BlockWithRightAnswer("1", "1") +
+                              BlockWithRightAnswer("3", "1") + BlockWithRightAnswer("new 3", "1") +
+                              BlockWithRightAnswer("1", "1"));
+    // A typed character replaces the offered name.
+    script.Key('a').Keys("pack.txt").Key(KeyEnter);
+    ExpectBox({"Stored 7 questions; 4 of them were in the bank already.",
+               "The first of them is question 5, the same as question 2."},
+              8);
+    const platform::CellArray before = platform::Cells();
+    Run([] {
+        questions::ImportQuestions();
+        questions::ImportQuestions();
+    });
+    EXPECT_TRUE(script.ScriptDone());
+    ExpectRowsEqual(before, 1, 24);
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 11u);
+    EXPECT_EQ(records[5].QuestionLine1.Value(), "Question 2");
+    EXPECT_EQ(records[10].QuestionLine1.Value(), "Question 1");
 }
 
 TEST_F(ImportSafetyScreenTest, ABackupThatFailsStopsTheOverwriteWithItsErrorBox) {

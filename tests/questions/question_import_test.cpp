@@ -59,11 +59,22 @@ protected:
         QuestionFileTest::TearDown();
     }
 
-    ImportResult Import(const std::string& text, ImportMode mode) {
+    ImportResult Import(const std::string& text, ImportMode mode,
+                        data::RepeatHandling repeats = data::RepeatHandling::Store) {
         WriteFile("in.txt", text);
         platform::TextReader file;
         EXPECT_EQ(file.Open("in.txt"), platform::DosOk);
-        return data::ImportQuestionFile(file, mode);
+        return data::ImportQuestionFile(file, mode, platform::TextEncoding::Auto, {}, repeats);
+    }
+
+    static std::vector<std::string> FirstLines(std::int32_t from) {
+        std::vector<std::string> lines;
+        for (std::int32_t n = from; n <= data::QuestionCount(); ++n) {
+            data::QuestionRecord record;
+            EXPECT_EQ(data::ReadQuestion(n, record), platform::DosOk);
+            lines.push_back(record.QuestionLine1.Value());
+        }
+        return lines;
     }
 
     // A bank of count questions of zero bytes, as a sparse file.
@@ -210,12 +221,15 @@ TEST_F(QuestionImportTest, TheReportCountsQuestionsWithoutARightAnswer) {
                                         "The first of them is question 2.",
                                         "The previous bank is kept in QUESTION.DAT~."}));
 
-    // Appended after the six, the first of them is question 8; no backup.
+    // Appended after the six, the first of them is question 8; no backup;
+    // and each of the six is there already.
     result = Import(text, ImportMode::Append);
     EXPECT_EQ(result.firstWithoutRightAnswer, 8);
     EXPECT_EQ(data::ImportReport(result),
               (std::vector<std::string>{"Stored 6 questions; 3 have no right answer 1 to 4.",
-                                        "The first of them is question 8."}));
+                                        "The first of them is question 8.",
+                                        "Stored 6 questions; 6 of them were in the bank already.",
+                                        "The first of them is question 7, the same as question 1."}));
 
     // Nothing odd, nothing to say.
     result = Import(Blocks(3), ImportMode::Overwrite);
@@ -237,6 +251,8 @@ TEST_F(QuestionImportTest, TheReportSpeaksOfOneAsOne) {
          {"Stored 2 questions; 1 has no right answer 1 to 4.", "It is question 4."}},
         {"one left out", 32766, Block("1") + Block("2"),
          {"The question bank is full (32767 questions).", "1 question of the file was left out."}},
+        {"two stored, one of them there already", 3, Block("1") + Block("1"),
+         {"Stored 2 questions; 1 of them was in the bank already.", "It is question 5, the same as question 4."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +304,109 @@ TEST_F(QuestionImportTest, AppendStopsAtTheLimit) {
         }
         EXPECT_EQ(data::ImportReport(result)[1],
                   std::to_string(c.inFile - c.stored) + " questions of the file were left out.");
+        data::QuestionBank.Close();
+    }
+}
+
+// A pack of seven questions, four of which the bank of six holds already
+// (case and runs of blanks aside; one of them twice): Append stores all
+// seven and says so; skipping them stores the three new ones.
+TEST_F(QuestionImportTest, AppendCountsTheQuestionsTheBankHoldsAlready) {
+    const std::string pack = Block("9") + Block("2") + Block("10") + Lines({" QUESTION   5", "", "A", "B", "C", "D",
+                                                                             "2", "0", "0", ""}) +
+                             Block("11") + Block("2") + Block("6");
+    const struct {
+        const char* name;
+        data::RepeatHandling repeats;
+        std::vector<std::string> stored;
+        std::vector<std::string> report;
+    } cases[] = {
+        {"stored",
+         data::RepeatHandling::Store,
+         {"Question 9", "Question 2", "Question 10", " QUESTION   5", "Question 11", "Question 2", "Question 6"},
+         {"Stored 7 questions; 4 of them were in the bank already.",
+          "The first of them is question 8, the same as question 2."}},
+        {"skipped",
+         data::RepeatHandling::Skip,
+         {"Question 9", "Question 10", "Question 11"},
+         {"4 questions of the file were in the bank already and were not stored.",
+          "The first of them is question 2 of the bank."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBank({});
+        ASSERT_EQ(Import(Blocks(6), ImportMode::Overwrite).stored, 6);
+        const ImportResult result = Import(pack, ImportMode::Append, c.repeats);
+        EXPECT_EQ(result.error, platform::DosOk);
+        EXPECT_EQ(result.stored, static_cast<std::int32_t>(c.stored.size()));
+        EXPECT_EQ(result.repeats, 4);
+        std::vector<std::string> whole = {"Question 1", "Question 2", "Question 3",
+                                          "Question 4", "Question 5", "Question 6"};
+        whole.insert(whole.end(), c.stored.begin(), c.stored.end());
+        EXPECT_EQ(FirstLines(1), whole);
+        EXPECT_EQ(data::ImportReport(result), c.report);
+        data::QuestionBank.Close();
+    }
+}
+
+// A pack that repeats itself: its second copy is there once the first is
+// stored, whatever the mode; empty questions repeat nothing.
+TEST_F(QuestionImportTest, APackThatRepeatsItselfIsCountedToo) {
+    const std::string pack = Block("a") + Block("b") + Block("A") + Lines({"", "", "", "", "", "", "1", "0", "0", ""}) +
+                             Lines({"", "", "", "", "", "", "1", "0", "0", ""});
+    OpenBank(Samples(3));
+    ImportResult result = Import(pack, ImportMode::Overwrite);
+    EXPECT_EQ(result.stored, 5);
+    EXPECT_EQ(result.repeats, 1);
+    EXPECT_EQ(result.firstRepeatStoredAs, 3);
+    EXPECT_EQ(result.firstRepeatOf, 1);
+
+    result = Import(pack, ImportMode::Overwrite, data::RepeatHandling::Skip);
+    EXPECT_EQ(result.stored, 4);
+    EXPECT_EQ(result.repeats, 1);
+    EXPECT_EQ(FirstLines(1), (std::vector<std::string>{"Question a", "Question b", "", ""}));
+    EXPECT_EQ(data::ImportReport(result),
+              (std::vector<std::string>{"1 question of the file was in the bank already and was not stored.",
+                                        "It is question 1 of the bank.",
+                                        "The previous bank is kept in QUESTION.DAT~."}));
+}
+
+// A skipped repeat takes no place in a full bank: it is counted as a
+// repeat, not as left out.
+TEST_F(QuestionImportTest, ASkippedRepeatIsNotLeftOut) {
+    OpenSparseBank(32766);
+    const ImportResult result =
+        Import(Block("1") + Block("1") + Block("2"), ImportMode::Append, data::RepeatHandling::Skip);
+    EXPECT_EQ(result.stored, 1);
+    EXPECT_EQ(result.repeats, 1);
+    EXPECT_EQ(result.leftOut, 1);
+    EXPECT_EQ(data::ImportReport(result),
+              (std::vector<std::string>{"1 question of the file was in the bank already and was not stored.",
+                                        "It is question 32767 of the bank.",
+                                        "The question bank is full (32767 questions).",
+                                        "1 question of the file was left out."}));
+}
+
+// The bank's questions are looked up before the first is appended: a
+// failure reading any of them stops the import with the bank as it was.
+TEST_F(QuestionImportTest, ABankThatCannotBeReadBeforeAnAppendKeepsItsQuestions) {
+    // The operations before: the bank's size and its placeholder.
+    for (int question = 1; question <= 4; ++question) {
+        SCOPED_TRACE(question);
+        OpenBank(Samples(4));
+        const std::string bank = ReadFile("QUESTION.DAT");
+        WriteFile("in.txt", Blocks(2));
+        platform::TextReader file;
+        ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
+        platform::FailFileOperation(2 + question, platform::DosShortRead);
+        const ImportResult result = data::ImportQuestionFile(file, ImportMode::Append, platform::TextEncoding::Auto,
+                                                             {}, data::RepeatHandling::Skip);
+        platform::FailFileOperation(0, 0);
+        EXPECT_EQ(result.error, platform::DosShortRead);
+        EXPECT_FALSE(result.textFileFailed);
+        EXPECT_EQ(result.stored, 0);
+        EXPECT_EQ(result.repeats, 0);
+        EXPECT_TRUE(ReadFile("QUESTION.DAT") == bank);
         data::QuestionBank.Close();
     }
 }

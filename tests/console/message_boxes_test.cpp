@@ -124,8 +124,8 @@ TEST_F(MessageBoxTest, ConfirmBoxBreaksAtTheLastBlankWithinTheRoomOfOneLine) {
         std::string line2;
     } cases[] = {
         {"36 characters with blanks", " Delete all these old questions now?", " Delete all these old questions now?", ""},
-        {"a blank at 36", "abcde " + std::string(29, 'x') + " yz?!", "abcde " + std::string(29, 'x') + " ", " yz?"},
-        {"a blank at 37", "abcde " + std::string(30, 'x') + " yz?!", "abcde", " " + std::string(30, 'x') + " yz?"},
+        {"a blank at 36", "abcde xxxxxxxxxxxxxxxxxxxxxxxxxxxxx yz?!", "abcde xxxxxxxxxxxxxxxxxxxxxxxxxxxxx", " yz?"},
+        {"a blank at 37", "abcde xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx yz?!", "abcde", " xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx yz?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/data_files.h"
+#include "data/import_journal.h"
 #include "data/record_runs.h"
 #include "platform/backup_file.h"
 #include "platform/dos_error.h"
@@ -86,7 +87,7 @@ std::int32_t FirstImportPosition(ImportMode mode) {
 }
 
 ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position,
-                                   const ProgressReport& progress) {
+                                   const ProgressReport& progress, const StopRequest& stop) {
     ImportResult result;
     // Without its placeholder nothing is written and the bank keeps what it held.
     QuestionRecord placeholder;
@@ -114,6 +115,10 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
         result.firstWithoutRightAnswer = withoutRightAnswer.empty() ? 0 : withoutRightAnswer.front();
     };
     while (ReadNextBlock(file, error)) {
+        if (stop && stop()) {
+            result.stopped = true;
+            return result;
+        }
         // Past the limit the rest of the file is only counted, so the user
         // learns how much of it is missing.
         if (position > MostQuestions) {
@@ -152,7 +157,26 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 
 namespace {
 
-ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress) {
+// The questions go in under the journal, which is removed when they are
+// in whole, or puts the bank back when the import is stopped.
+ImportResult ReadUnderJournal(ImportJournal& journal, platform::TextReader& file, std::int32_t position,
+                              const ProgressReport& progress, const StopRequest& stop) {
+    ImportResult result = ReadQuestionsIntoBank(file, position, progress, stop);
+    if (result.stopped) {
+        if (const int error = journal.Undo()) result.error = error;
+        return result;
+    }
+    // Questions that may not be on the disk are not left in as if they were.
+    if (const int error = journal.Finish()) {
+        if (journal.Undo() == platform::DosOk) result.stored = 0;
+        result.error = error;
+    }
+    return result;
+}
+
+ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress,
+                               const StopRequest& stop) {
+    ImportJournal journal;
     if (mode == ImportMode::Append) {
         // A size that cannot be had must not turn the append into a
         // rewrite of the first questions.
@@ -162,7 +186,11 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
             failed.error = error;
             return failed;
         }
-        return ReadQuestionsIntoBank(file, records, progress);
+        ImportResult refused;
+        refused.journalError = journal.Begin(ImportMode::Append);
+        refused.bankBusy = journal.Busy();
+        if (refused.journalError != platform::DosOk) return refused;
+        return ReadUnderJournal(journal, file, records, progress, stop);
     }
 
     ImportResult refused;
@@ -176,8 +204,11 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
     const std::string bank = platform::ResolveDosName(std::string(QuestionBankName));
     refused.backupError = platform::MakeBackup(bank);
     if (refused.backupError != platform::DosOk) return refused;
+    refused.journalError = journal.Begin(ImportMode::Overwrite, platform::BackupName(bank));
+    refused.bankBusy = journal.Busy();
+    if (refused.journalError != platform::DosOk) return refused;
 
-    ImportResult result = ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress);
+    ImportResult result = ReadUnderJournal(journal, file, FirstImportPosition(mode), progress, stop);
     result.backupName = platform::BackupName(bank);
     return result;
 }
@@ -190,9 +221,9 @@ std::string Questions(std::int64_t count) { return std::to_string(count) + ForCo
 }  // namespace
 
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, platform::TextEncoding encoding,
-                                const ProgressReport& progress) {
+                                const ProgressReport& progress, const StopRequest& stop) {
     const std::int64_t unmappable = file.Decode(encoding);
-    ImportResult result = ImportDecodedFile(file, mode, progress);
+    ImportResult result = ImportDecodedFile(file, mode, progress, stop);
     result.unmappable = unmappable;
     return result;
 }

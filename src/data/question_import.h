@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace data {
 
 enum class ImportMode { Overwrite, Append };
+
+// Asked before each question is stored: true when the import is to stop
+// (a signal came) and the bank to be put back as it was.
+using StopRequest = std::function<bool()>;
 
 struct ImportResult {
     int error = 0;                           // the first failure's error number, 0 when all went well
@@ -25,6 +30,10 @@ struct ImportResult {
     int backupError = 0;                     // refused: the bank's backup could not be made
     std::string backupName;                  // the bank's backup, when one was made
     std::int64_t unmappable = 0;             // characters of the file stored as "?"
+    int journalError = 0;                    // refused: the import's journal could not be made
+    bool bankBusy = false;                   // refused: an export held the bank for too long
+    bool stopped = false;                    // told to stop: the bank is put back as it was
+                                             // (unless error says why not; the journal then stays)
 };
 
 // Opens the question text file; one in UTF-16, which no line of could be
@@ -46,18 +55,21 @@ bool ReadsADataFile(const platform::TextReader& file);
 // bank after the last block stored. Blocks beyond question MostQuestions are
 // counted, not stored. Stops at the first read or write failure; the block
 // being handled then is not kept. Progress is reported in bytes of the file
-// after each block.
+// after each block. Stops, leaving the bank as it stands then, when stop
+// says so (stopped).
 ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position,
-                                   const ProgressReport& progress = {});
+                                   const ProgressReport& progress = {}, const StopRequest& stop = {});
 
 // The import as the user asks for it. Overwrite first makes sure that the
 // file holds at least one complete question (all nine lines of its first
 // block) and keeps the bank in its backup (QUESTION.DAT~); when either
 // fails, the bank is not touched (noQuestion or backupError). Then as
 // ReadQuestionsIntoBank. The file's text is first taken as encoding says.
+// All or nothing (data/import_journal.h): a journal notes the bank before
+// the first question is stored, and an import that stop ends is undone.
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode,
                                 platform::TextEncoding encoding = platform::TextEncoding::Auto,
-                                const ProgressReport& progress = {});
+                                const ProgressReport& progress = {}, const StopRequest& stop = {});
 
 // What the user is told after an import that stored questions without a
 // right answer, stored characters as "?", left questions out or failed

@@ -140,7 +140,14 @@ std::string JournalPath() { return std::string(ShuffleJournalName); }
 
 int QuestionShuffle::Start() {
     neededAtStart_ = false;
-    if (const int error = journal_.CreateNew(JournalPath())) return error;
+    // An export or a check started meanwhile waits for the shuffle to end.
+    if (!QuestionBank.LockForWork(platform::DosFile::WorkLock::Work, WaitForOtherWorkMilliseconds)) {
+        return platform::DosAccessDenied;
+    }
+    if (const int error = journal_.CreateNew(JournalPath())) {
+        QuestionBank.UnlockWork();
+        return error;
+    }
     // On the disk from the start, holding no swap, so that every entry
     // later goes over blocks the file has already.
     int error = journal_.WriteAt(0, MakeEntry(0, 0, {}, {}));
@@ -149,6 +156,7 @@ int QuestionShuffle::Start() {
     if (error != DosOk) {
         journal_.Close();
         platform::RemoveFile(JournalPath());
+        QuestionBank.UnlockWork();
     }
     return error;
 }
@@ -184,11 +192,13 @@ void QuestionShuffle::Finish() {
     if (!journal_.IsOpen()) return;
     journalEntry_.Unmap();
     journal_.Close();
-    if (neededAtStart_) return;
-    // The swaps reach the disk before the journal that guards them goes;
-    // a disk that refuses that leaves nothing the journal could mend.
-    QuestionBank.Sync();
-    platform::RemoveFile(JournalPath());
+    if (!neededAtStart_) {
+        // The swaps reach the disk before the journal that guards them goes;
+        // a disk that refuses that leaves nothing the journal could mend.
+        QuestionBank.Sync();
+        platform::RemoveFile(JournalPath());
+    }
+    QuestionBank.UnlockWork();
 }
 
 RecoveryOutcome RecoverInterruptedShuffle() {

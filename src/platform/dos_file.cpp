@@ -44,6 +44,7 @@ struct DirectoryCloser {
 // Beyond the last byte of the largest file of records a 32-bit position
 // can reach, yet well inside what a lock may name.
 constexpr off_t EditorLockOffset = off_t{1} << 62;
+constexpr off_t WorkLockOffset = EditorLockOffset + 1;
 
 // A write cut short past the end of the file (a full disk) would leave part
 // of a record there; the file is cut back to the length it had.
@@ -283,6 +284,30 @@ bool DosFile::LockAgainstOtherEditors() {
     lock.l_len = 1;
     if (RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); }) == 0) return true;
     return errno != EAGAIN && errno != EACCES;
+}
+
+bool DosFile::LockForWork(WorkLock kind, int waitMilliseconds) {
+    struct flock lock {};
+    lock.l_type = kind == WorkLock::Work ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = WorkLockOffset;
+    lock.l_len = 1;
+    constexpr int StepMilliseconds = 50;
+    for (int waited = 0;; waited += StepMilliseconds) {
+        if (RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); }) == 0) return true;
+        if (errno != EAGAIN && errno != EACCES) return true;
+        if (waited >= waitMilliseconds) return false;
+        ::usleep(StepMilliseconds * 1000);
+    }
+}
+
+void DosFile::UnlockWork() {
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = WorkLockOffset;
+    lock.l_len = 1;
+    RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); });
 }
 
 bool DosFile::IsFile(const std::string& name) const {

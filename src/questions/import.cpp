@@ -94,8 +94,8 @@ void ReadTextFile(data::ImportMode mode) {
         ErrorBox(10, "No question found in " + TextFileName + ".", "Bank NOT changed.");
         return;
     }
-    if (result.backupError != platform::DosOk) {
-        ErrorBox(7, "Error #" + NumberText(result.backupError) + " occured during while reading in questions",
+    if (const int error = result.backupError != platform::DosOk ? result.backupError : result.journalError) {
+        ErrorBox(7, "Error #" + NumberText(error) + " occured during while reading in questions",
                  "Bank NOT changed.");
         return;
     }

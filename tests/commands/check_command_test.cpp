@@ -68,9 +68,11 @@ class CheckCommandTest : public testing_support::ToolkitTest {
 protected:
     int Check() {
         out.str("");
-        return commands::RunCheck(out);
+        errors.str("");
+        return commands::RunCheck(out, errors);
     }
     std::ostringstream out;
+    std::ostringstream errors;
 };
 
 TEST_F(CheckCommandTest, SoundFilesAreClean) {

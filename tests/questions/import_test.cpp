@@ -390,9 +390,10 @@ TEST_F(ImportScreenTest, ReadFailureShowsTheBoxAndCutsTheBank) {
     script.Key('o')
         .Keys("q.txt")
         // Open, the look at the first question (8 lines), the backup (4),
-        // the look at the bank's size, then block 1 (9 lines and a write),
-        // its separator, the first line of block 2 and into it.
-        .Check([] { platform::FailFileOperation(28, platform::DosShortRead); })
+        // the journal's look at the bank and its backup (9) and its making
+        // (4), the look at the bank's size, then block 1 (9 lines and a
+        // write), its separator, the first line of block 2 and into it.
+        .Check([] { platform::FailFileOperation(41, platform::DosShortRead); })
         .Key(KeyEnter)
         .Check([&] {
             EXPECT_TRUE(RowHolds(8, "Error #100 occured during while reading in questions")) << Row(8);

@@ -63,6 +63,28 @@ protected:
         });
     }
 
+    // A pass (seeded so that it swaps two different questions) whose second
+    // write and all after it fail, so that its first cannot be put back: the
+    // journal stays, as the box says.
+    void CutASwapShortOnTheScreen() {
+        std::uint32_t seed = 1;
+        for (;; ++seed) {
+            platform::Randomize(seed);
+            if (platform::Random(3) != platform::Random(3)) break;
+        }
+        platform::Randomize(seed);
+        script.Keys("1");
+        script.Check([] { platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
+        script.Key(KeyEnter);
+        script.Check([this] {
+            EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
+            EXPECT_NE(Row(12).find("The bank may hold a question twice."), std::string::npos) << Row(12);
+        });
+        script.Key(KeyEnter);
+        Shuffle();
+        platform::FailFileOperation(0, 0);
+    }
+
     // The questions with their numbers set aside, in file order.
     static std::vector<data::QuestionBytes> Contents() {
         std::vector<data::QuestionBytes> contents;
@@ -274,23 +296,7 @@ TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
 TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
     OpenSampleBank(3);
     const std::vector<data::QuestionBytes> before = Contents();
-    // Seeded so that the pass swaps two different questions.
-    std::uint32_t seed = 1;
-    for (;; ++seed) {
-        platform::Randomize(seed);
-        if (platform::Random(3) != platform::Random(3)) break;
-    }
-    platform::Randomize(seed);
-    script.Keys("1");
-    script.Check([] { platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
-    script.Key(KeyEnter);
-    script.Check([this] {
-        EXPECT_NE(Row(11).find("Error #101 occured during randomization"), std::string::npos) << Row(11);
-        EXPECT_NE(Row(12).find("The bank may hold a question twice."), std::string::npos) << Row(12);
-    });
-    script.Key(KeyEnter);
-    Shuffle();
-    platform::FailFileOperation(0, 0);
+    CutASwapShortOnTheScreen();
     EXPECT_NE(Contents(), before);  // one question twice, one gone
     EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle", "QUESTION.DAT"}));
 
@@ -303,6 +309,54 @@ TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
     EXPECT_EQ(after, expected);
     for (std::int32_t n = 1; n <= 3; ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+}
+
+// The journal that such a failed pass left does not stand in the way of
+// the next shuffle of the same session: its swap is finished on the spot and
+// the new shuffle goes on, with every question once at the end.
+TEST_F(ShuffleTest, AShuffleAfterAFailedPassFinishesItsSwapAndGoesOn) {
+    OpenSampleBank(3);
+    const std::vector<data::QuestionBytes> before = Contents();
+    CutASwapShortOnTheScreen();
+    ASSERT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle", "QUESTION.DAT"}));
+
+    TypePasses("5");
+    Shuffle();
+    EXPECT_EQ(Row(11).find("Error"), std::string::npos) << Row(11);
+    std::vector<data::QuestionBytes> after = Contents();
+    std::vector<data::QuestionBytes> expected = before;
+    std::sort(after.begin(), after.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+    for (std::int32_t n = 1; n <= 3; ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+}
+
+// One that cannot be applied is set aside, and the box says why no shuffle
+// was made.
+TEST_F(ShuffleTest, AShuffleAfterAFailedPassSaysWhyItCannotStart) {
+    OpenSampleBank(3);
+    CutASwapShortOnTheScreen();
+    // The bank changed since (a question the game replaced, say): the swap
+    // no longer fits it.
+    data::QuestionRecord other = SampleQuestion(9);
+    other.QuestionNumber = 1;
+    ASSERT_EQ(data::WriteQuestion(1, other), platform::DosOk);
+    ASSERT_EQ(data::WriteQuestion(3, other), platform::DosOk);
+    const std::vector<std::uint8_t> changed = FileBytes();
+
+    TypePasses("5");
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("A shuffle journal was found that does not fit QUESTION.DAT."), std::string::npos)
+            << Row(11);
+        EXPECT_NE(Row(12).find("It was set aside as .QUESTION.DAT.shuffle.set-aside."), std::string::npos) << Row(12);
+        EXPECT_NE(Row(13).find("The bank may hold a question twice; no shuffle was made."), std::string::npos)
+            << Row(13);
+    });
+    script.Key(KeyEnter);
+    Shuffle();
+    EXPECT_EQ(FileBytes(), changed);
+    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle.set-aside", "QUESTION.DAT"}));
 }
 
 // The journal is made exclusively: a file or a link under its name (one

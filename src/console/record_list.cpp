@@ -320,6 +320,12 @@ void RunRecordList(const RecordList& list) {
     ListRow = 1;
     DrawScreen(list);
     do {
+        // Rows read from a file that is no longer under its name would show
+        // what nobody reads any more.
+        if (list.FileReplaced()) {
+            ReplacedFileBox(list.FileName, "The list is closed.");
+            break;
+        }
         DrawRecordRows(list);
         ShowPrompt(" ", BarColors.Fore, BarColors.Back);
         do {

@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,6 +138,28 @@ TEST_F(ExportScreenTest, ExistingFileIsReplacedWithoutAQuestionAndKeptAsItsBacku
 }
 
 // A new file has nothing to keep.
+// A bank replaced under the running editor is not exported from the old
+// copy, which nobody reads any more.
+TEST_F(ExportScreenTest, ABankReplacedMeanwhileIsNotExported) {
+    OpenBank({SampleQuestion(1)});
+    WriteFile("Q.txt", "the old file\r\n");
+    WriteFile("other.dat", ReadFile("QUESTION.DAT"));
+    ASSERT_EQ(std::rename((directory / "other.dat").c_str(), (directory / "QUESTION.DAT").c_str()), 0);
+    const std::vector<std::string> names = DirectoryNames();
+    script.Keys("Q.txt")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+            EXPECT_TRUE(RowHolds(11, "QUESTION.DAT was replaced or removed; restart SparkEd to see it.")) << Row(11);
+            EXPECT_TRUE(RowHolds(12, "File NOT written.")) << Row(12);
+        })
+        .Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
+    EXPECT_EQ(DirectoryNames(), names);
+}
+
 TEST_F(ExportScreenTest, ANewFileGetsNoBackup) {
     OpenBank({SampleQuestion(1)});
     script.Keys("new.txt").Key(KeyEnter);

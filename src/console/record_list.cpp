@@ -180,7 +180,9 @@ int CloseGap(const RecordList& list, std::int32_t position, std::int32_t count) 
     const RecordRemoval removal = list.Remove(position, count);
     if (removal.error != platform::DosOk) {
         ReportFileError(list, removal.failedReading ? "reading" : "writing", removal.error,
-                        removal.fileAsBefore ? "Changes NOT saved." : "A record may be stored twice!");
+                        removal.fileAsBefore   ? "Changes NOT saved."
+                        : removal.mayBeDamaged ? "The file may be damaged! The next start finishes the delete."
+                                               : "A record may be stored twice!");
     }
     return removal.error;
 }

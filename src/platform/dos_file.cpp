@@ -258,7 +258,12 @@ int DosFile::WriteOrPutBack(std::int64_t offset, std::span<const std::uint8_t> d
     int error = fault;
     if (error == DosOk && done < data.size()) error = errno != 0 ? DosErrorFromErrno(errno) : DosShortWrite;
     if (error == DosOk || done == 0) return error;
-    lastWriteDamaged_ = MoveAt(descriptor_, offset, old, PositionedWrite) != old.size();
+    // Putting the old bytes back is a write of its own, which a disk that
+    // is failing may refuse as well.
+    std::size_t back = old.size();
+    const int refused = InjectedFault(back);
+    const std::size_t restored = MoveAt(descriptor_, offset, old.first(back), PositionedWrite);
+    lastWriteDamaged_ = refused != DosOk || restored != old.size();
     return error;
 }
 

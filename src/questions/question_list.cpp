@@ -32,7 +32,7 @@ std::int32_t QuestionRecords() { return data::QuestionBank.RecordCount(); }
 
 console::RecordRemoval RemoveQuestions(std::int32_t position, std::int32_t count) {
     const data::RemovalOutcome outcome = data::RemoveRecord(data::QuestionBank, position, count);
-    return {outcome.error, outcome.failedReading, outcome.fileAsBefore};
+    return {outcome.error, outcome.failedReading, outcome.fileAsBefore, outcome.mayBeDamaged};
 }
 
 bool WriteDamaged() { return data::QuestionBank.LastWriteDamaged(); }

@@ -319,6 +319,8 @@ TEST_F(RecordListTest, AFailureThatMayHaveChangedTheFileSaysSo) {
          "Changes NOT saved."},
         {"removal not undone", 0, false, {5, false, false}, "DY", "Error #5 writing PLAYERS.DAT",
          "A record may be stored twice!"},
+        {"removal torn and not undone", 0, false, {101, false, false, true}, "DY", "Error #101 writing PLAYERS.DAT",
+         "The file may be damaged! The next start finishes the delete."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);

@@ -281,39 +281,34 @@ int DosFile::Truncate(std::int64_t size) {
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
-bool DosFile::LockAgainstOtherEditors() {
+namespace {
+
+// Sets (F_WRLCK, F_RDLCK) or drops (F_UNLCK) this open's lock on the one
+// byte at offset; false only when another open holds it against this one.
+bool SetByteLock(int descriptor, short type, off_t offset) {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = EditorLockOffset;
+    lock.l_start = offset;
     lock.l_len = 1;
-    if (RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); }) == 0) return true;
+    if (RetryInterrupted([&] { return ::fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return true;
     return errno != EAGAIN && errno != EACCES;
 }
 
+}  // namespace
+
+bool DosFile::LockAgainstOtherEditors() { return SetByteLock(descriptor_, F_WRLCK, EditorLockOffset); }
+
 bool DosFile::LockForWork(WorkLock kind, int waitMilliseconds) {
-    struct flock lock {};
-    lock.l_type = kind == WorkLock::Work ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = WorkLockOffset;
-    lock.l_len = 1;
     constexpr int StepMilliseconds = 50;
     for (int waited = 0;; waited += StepMilliseconds) {
-        if (RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); }) == 0) return true;
-        if (errno != EAGAIN && errno != EACCES) return true;
+        if (SetByteLock(descriptor_, kind == WorkLock::Work ? F_WRLCK : F_RDLCK, WorkLockOffset)) return true;
         if (waited >= waitMilliseconds) return false;
         ::usleep(StepMilliseconds * 1000);
     }
 }
 
-void DosFile::UnlockWork() {
-    struct flock lock {};
-    lock.l_type = F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = WorkLockOffset;
-    lock.l_len = 1;
-    RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); });
-}
+void DosFile::UnlockWork() { SetByteLock(descriptor_, F_UNLCK, WorkLockOffset); }
 
 bool DosFile::IsFile(const std::string& name) const {
     struct stat open {};

@@ -33,6 +33,13 @@ using testing_support::QuestionBankTest;
 
 const std::string ShuffleHint = " How many times should SparkEd swap two questions? ";
 
+std::vector<std::string> DirectoryEntries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class ShuffleTest : public QuestionBankTest {
 protected:
     void Shuffle() {
@@ -83,6 +90,17 @@ protected:
         script.Key(KeyEnter);
         Shuffle();
         platform::FailFileOperation(0, 0);
+    }
+
+    // Each question of before once, in whatever order, numbered by its
+    // position, and no journal left.
+    void ExpectEveryQuestionOnce(std::vector<data::QuestionBytes> before) {
+        std::vector<data::QuestionBytes> after = Contents();
+        std::sort(after.begin(), after.end());
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(after, before);
+        for (std::int32_t n = 1; n < RecordsInFile(); ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
     }
 
     // The questions with their numbers set aside, in file order.
@@ -253,13 +271,6 @@ TEST_F(ShuffleTest, ABankReplacedMeanwhileIsNotShuffled) {
     EXPECT_EQ(testing_support::FileBytes("old.dat"), oldBytes);
 }
 
-std::vector<std::string> DirectoryEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One pass on a bank of three, failing each of its file operations in turn:
 // the bank is as it was, the box tells, and no journal is left behind.
 TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
@@ -302,13 +313,7 @@ TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
 
     const data::RecoveryOutcome recovery = data::RecoverInterruptedShuffle();
     EXPECT_EQ(recovery.result, data::ShuffleRecovery::SwapFinished);
-    std::vector<data::QuestionBytes> after = Contents();
-    std::vector<data::QuestionBytes> expected = before;
-    std::sort(after.begin(), after.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(after, expected);
-    for (std::int32_t n = 1; n <= 3; ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
-    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+    ExpectEveryQuestionOnce(before);
 }
 
 // The journal that such a failed pass left does not stand in the way of
@@ -323,13 +328,7 @@ TEST_F(ShuffleTest, AShuffleAfterAFailedPassFinishesItsSwapAndGoesOn) {
     TypePasses("5");
     Shuffle();
     EXPECT_EQ(Row(11).find("Error"), std::string::npos) << Row(11);
-    std::vector<data::QuestionBytes> after = Contents();
-    std::vector<data::QuestionBytes> expected = before;
-    std::sort(after.begin(), after.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(after, expected);
-    for (std::int32_t n = 1; n <= 3; ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
-    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+    ExpectEveryQuestionOnce(before);
 }
 
 // One that cannot be applied is set aside, and the box says why no shuffle

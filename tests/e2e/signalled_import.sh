@@ -31,7 +31,9 @@ set -m
 # (sparked's own) and tracer (strace's, whose exit status is sparked's).
 slowed_import() {
     rm -f "$work/pid" "$work/err"
-    strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_exit="$2" \
+    # LeakSanitizer cannot work under a tracer; the other sanitizers can.
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+        strace -f -qq -o /dev/null -e trace=pwrite64 -e inject=pwrite64:delay_exit="$2" \
         bash -c 'echo $$ > "$0"; exec "$@"' "$work/pid" "$SPARKED" -C "$dir" import "--$1" "$3" 2>"$work/err" &
     tracer=$!
     e2e_wait_until 10 test -s "$work/pid" || e2e_fail "the import did not start"

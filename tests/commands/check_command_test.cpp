@@ -10,14 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "data/data_files.h"
 #include "data/player_record.h"
 #include "data/question_import.h"
 #include "data/question_record.h"
-#include "platform/dos_error.h"
-#include "platform/text_file.h"
-#include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
@@ -90,17 +87,7 @@ TEST_F(CheckCommandTest, AnImportCutShortIsUndoneFirst) {
     std::string text;
     for (int n = 1; n <= 2000; ++n) text += "New " + std::to_string(n) + "\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n";
     PutFile("new.txt", text);
-    // Killed (as kill -9 would) once questions are stored.
-    const int killed = testing_support::RunInChild([] {
-        platform::TextReader file;
-        if (file.Open("new.txt") != platform::DosOk || data::QuestionBank.Open("QUESTION.DAT") != platform::DosOk) return 1;
-        data::ImportQuestionFile(file, data::ImportMode::Append, platform::TextEncoding::Auto,
-                                 [](std::int64_t, std::int64_t) {
-                                     if (data::QuestionBank.RecordCount() > 600) ::_exit(0);
-                                 });
-        return 2;
-    });
-    ASSERT_EQ(killed, 0);
+    ASSERT_TRUE(testing_support::KillAnImportPartWay(data::ImportMode::Append, "new.txt", 600));
     ASSERT_NE(FileBytes("QUESTION.DAT"), SoundBank());
 
     EXPECT_EQ(Check(), 0) << out.str();

@@ -2,7 +2,6 @@
 // and one killed part way leaves its journal, from which the next start puts
 // the bank back byte for byte; a journal that does not fit is set aside.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +13,6 @@
 #include "data/question_import.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
-#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
@@ -76,16 +74,9 @@ protected:
         return result;
     }
 
-    // The import as a kill -9 leaves it: the process ends on the spot once
-    // questions are stored.
-    void KillPartWay(ImportMode mode, std::int64_t questions) {
-        const int status = testing_support::RunInChild([&] {
-            Import(mode, [questions](std::int64_t, std::int64_t) {
-                if (QuestionBank.RecordCount() > questions) ::_exit(0);
-            }, {});
-            return 1;
-        });
-        ASSERT_EQ(status, 0) << "the import ended before the kill";
+    static void KillPartWay(ImportMode mode, std::int32_t records) {
+        ASSERT_TRUE(testing_support::KillAnImportPartWay(mode, "new.txt", records))
+            << "the import ended before the kill";
     }
 
     ImportRecoveryOutcome Recover() {

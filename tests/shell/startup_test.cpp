@@ -337,6 +337,45 @@ TEST_F(StartUpTest, FinishesASwapThatAKillCutShortBeforeTheMainMenu) {
     EXPECT_FALSE(Exists(".QUESTION.DAT.shuffle"));
 }
 
+// A kill in the middle of an import: start-up puts the bank back as it was
+// before the main menu, and says so.
+TEST_F(StartUpTest, UndoesAnImportThatAKillCutShortBeforeTheMainMenu) {
+    struct Case {
+        const char* name;
+        data::ImportMode mode;
+        const char* line1;
+    };
+    const Case cases[] = {
+        {"Append", data::ImportMode::Append, "An import was cut short; the questions it added are taken out."},
+        {"Overwrite", data::ImportMode::Overwrite,
+         "An import was cut short; QUESTION.DAT is copied back from QUESTION.DAT~."},
+    };
+    std::string text;
+    for (int n = 1; n <= 1500; ++n) text += "New " + std::to_string(n) + "\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n";
+    PutFile("new.txt", text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bank = BankOf({"one", "two", "three"});
+        PutFile("QUESTION.DAT", bank);
+        ASSERT_TRUE(testing_support::KillAnImportPartWay(c.mode, "new.txt", 600));
+        ASSERT_NE(FileBytes("QUESTION.DAT"), bank);
+        script
+            .Check([this, &c] {
+                EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+                EXPECT_NE(Row(11).find(c.line1), std::string::npos) << Row(11);
+                EXPECT_NE(Row(12).find("QUESTION.DAT holds its 3 questions of before."), std::string::npos)
+                    << Row(12);
+                EXPECT_EQ(Row(6).find("Q Question(s)"), std::string::npos) << "the main menu is not drawn yet";
+            })
+            .Key(KeyEnter)
+            .Check([this] { EXPECT_NE(Row(6).find("Q Question(s)"), std::string::npos); })
+            .Key(KeyEsc);
+        Run(shell::RunProgram);
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+        EXPECT_FALSE(Exists(".QUESTION.DAT.import"));
+    }
+}
+
 TEST_F(StartUpTest, AJournalThatDoesNotFitIsSetAsideWithABox) {
     const std::string bank = BankOf({"one", "two"});
     PutFile("QUESTION.DAT", bank);

@@ -131,32 +131,32 @@ std::string BackupOfTheBank() { return platform::BackupName(platform::ResolveDos
 
 }  // namespace
 
+ImportJournal::~ImportJournal() {
+    if (held_) QuestionBank.UnlockWork();
+}
+
+bool ImportJournal::Hold() {
+    held_ = QuestionBank.LockForWork(platform::DosFile::WorkLock::Work, WaitForOtherWorkMilliseconds);
+    return held_;
+}
+
 int ImportJournal::Begin(ImportMode kind, const std::string& backupName) {
     kind_ = kind;
     backupName_ = backupName;
     backupChecksum_ = 0;
-    // An export or a check started meanwhile waits for the import to end.
-    busy_ = !QuestionBank.LockForWork(platform::DosFile::WorkLock::Work, WaitForOtherWorkMilliseconds);
-    if (busy_) return platform::DosAccessDenied;
     int error = QuestionBank.CountRecords(records_);
     if (error == DosOk && kind == ImportMode::Overwrite) {
         BackupChecksum(backupName, records_, backupChecksum_, error);
     }
+    if (error != DosOk) return error;
     platform::DosFile journal;
-    if (error == DosOk) {
-        error = journal.CreateNew(JournalPath());
-        if (error != DosOk) {
-            QuestionBank.UnlockWork();
-            return error;
-        }
-        error = journal.WriteAt(0, MakeEntry(kind, records_, backupChecksum_));
-        if (error == DosOk) error = journal.Sync();
-        const int closed = journal.Close();
-        if (error == DosOk) error = closed;
-        if (error != DosOk) platform::RemoveFile(JournalPath());
-    }
+    if (const int made = journal.CreateNew(JournalPath())) return made;
+    error = journal.WriteAt(0, MakeEntry(kind, records_, backupChecksum_));
+    if (error == DosOk) error = journal.Sync();
+    const int closed = journal.Close();
+    if (error == DosOk) error = closed;
     if (error != DosOk) {
-        QuestionBank.UnlockWork();
+        platform::RemoveFile(JournalPath());
         return error;
     }
     open_ = true;
@@ -168,7 +168,6 @@ int ImportJournal::Finish() {
     if (const int error = QuestionBank.Sync()) return error;
     open_ = false;
     platform::RemoveFile(JournalPath());
-    QuestionBank.UnlockWork();
     return DosOk;
 }
 
@@ -177,7 +176,6 @@ int ImportJournal::Undo() {
     if (const int error = PutBack({kind_, records_, backupChecksum_}, backupName_)) return error;
     open_ = false;
     platform::RemoveFile(JournalPath());
-    QuestionBank.UnlockWork();
     return DosOk;
 }
 

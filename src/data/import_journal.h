@@ -22,14 +22,21 @@ constexpr std::string_view SetAsideImportJournalName = ".QUESTION.DAT.import.set
 
 class ImportJournal {
 public:
-    // One that neither finished nor was undone (a failure of both) leaves
-    // its journal for the next start.
+    ImportJournal() = default;
+    // Lets go of the bank. One that neither finished nor was undone (a
+    // failure of both) leaves its journal for the next start.
+    ~ImportJournal();
+    ImportJournal(const ImportJournal&) = delete;
+    ImportJournal& operator=(const ImportJournal&) = delete;
+
+    // Takes the bank for the import, so that an export or a check started
+    // meanwhile waits for it to end; waits a while itself for one under
+    // way. False when that one holds it still.
+    bool Hold();
     // Notes QuestionBank as it stands (with Overwrite, the backup at
     // backupName holding it). The error number, or 0 (a journal already
-    // there is 5, and so is other work holding the bank, which Busy tells);
-    // on failure no journal is left.
+    // there is 5); on failure no journal is left.
     int Begin(ImportMode kind, const std::string& backupName = {});
-    bool Busy() const { return busy_; }
     // The import is whole: the bank goes to the disk, then the journal.
     // The sync's error, or 0; the journal stays on a failure.
     int Finish();
@@ -43,7 +50,7 @@ private:
     std::string backupName_;
     std::uint32_t backupChecksum_ = 0;
     bool open_ = false;
-    bool busy_ = false;
+    bool held_ = false;
 };
 
 enum class ImportRecovery {

@@ -187,8 +187,9 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
             return failed;
         }
         ImportResult refused;
+        refused.bankBusy = !journal.Hold();
+        if (refused.bankBusy) return refused;
         refused.journalError = journal.Begin(ImportMode::Append);
-        refused.bankBusy = journal.Busy();
         if (refused.journalError != platform::DosOk) return refused;
         return ReadUnderJournal(journal, file, records, progress, stop);
     }
@@ -199,13 +200,15 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
         refused.textFileFailed = refused.error != platform::DosOk;
         return refused;
     }
+    // Held first, so that the backup is not made of a bank that is busy.
+    refused.bankBusy = !journal.Hold();
+    if (refused.bankBusy) return refused;
     // The game keeps QUESTION.DAT open, so the bank itself stays where it is
     // and the backup is a copy, on disk before the first question is replaced.
     const std::string bank = platform::ResolveDosName(std::string(QuestionBankName));
     refused.backupError = platform::MakeBackup(bank);
     if (refused.backupError != platform::DosOk) return refused;
     refused.journalError = journal.Begin(ImportMode::Overwrite, platform::BackupName(bank));
-    refused.bankBusy = journal.Busy();
     if (refused.journalError != platform::DosOk) return refused;
 
     ImportResult result = ReadUnderJournal(journal, file, FirstImportPosition(mode), progress, stop);

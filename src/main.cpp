@@ -15,7 +15,9 @@
 
 #include "platform/backend.h"
 #include "platform/standard_streams.h"
+#include "platform/held_signals.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_signals.h"
 #include "shell/closing_screen.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -107,6 +109,9 @@ int main(int argc, char* argv[]) {
 
     if (ranToItsEnd) {
         std::fputs(shell::ClosingScreenText(terminal.Unicode(), terminal.ClosingTextColours()).c_str(), stdout);
+        return 0;
     }
-    return 0;
+    // A script that ran the editor learns that it was stopped, not ended.
+    const int signal = platform::EndSignalReceived();
+    return signal != 0 ? platform::ExitStatusAfterSignal(signal) : 0;
 }

@@ -4,13 +4,30 @@
 #include <vector>
 
 #include "commands/command_line.h"
+#include "commands/interrupted_import.h"
+#include "commands/messages.h"
 #include "config/config_check.h"
 #include "data/data_files.h"
 #include "data/file_check.h"
+#include "data/import_journal.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
+#include "platform/held_signals.h"
 
 namespace commands {
 
-int RunCheck(std::ostream& out) {
+namespace {
+
+// Only where no editor has the bank: an editor under way undid it at its
+// start, or is the import that the journal is of.
+void UndoInterruptedImportOf(const std::string& bank, std::ostream& errors) {
+    if (!platform::IsPlainFile(std::string(data::ImportJournalName))) return;
+    if (data::QuestionBank.Open(bank) != platform::DosOk) return;
+    if (data::QuestionBank.LockAgainstOtherEditors()) UndoInterruptedImport(errors, "check", "");
+    data::QuestionBank.Close();
+}
+
+int Check(std::ostream& out) {
     const std::string bank(data::QuestionBankName);
     std::vector<std::string> findings = data::CheckQuestionBank(bank);
     for (const std::string& finding : data::CheckPlayerFile(std::string(data::PlayerFileName),
@@ -21,6 +38,26 @@ int RunCheck(std::ostream& out) {
     for (const std::string& finding : findings) out << finding << '\n';
     out.flush();
     return findings.empty() ? ExitDone : ExitFailed;
+}
+
+}  // namespace
+
+int RunCheck(std::ostream& out, std::ostream& errors) {
+    // A signal is acted on once an import that is being undone is undone.
+    const platform::HeldEndSignals signals;
+    const std::string bank(data::QuestionBankName);
+    // Held shared for the whole check, so that no import or shuffle starts
+    // half way through it either.
+    platform::DosFile reading;
+    if (reading.OpenReadOnly(bank) == platform::DosOk &&
+        !reading.LockForWork(platform::DosFile::WorkLock::Reading, data::WaitForOtherWorkMilliseconds)) {
+        Tell(errors, "check: " + WorkUnderWay(bank));
+        return ExitFailed;
+    }
+    UndoInterruptedImportOf(bank, errors);
+    const int code = Check(out);
+    const int signal = signals.Received();
+    return signal != 0 ? platform::ExitStatusAfterSignal(signal) : code;
 }
 
 }  // namespace commands

@@ -55,17 +55,23 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
 }  // namespace
 
 int RunExport(const CommandLine& line, std::ostream& errors, bool showProgress) {
-    // The editor's export never sees a bank with work cut short in it: its
-    // start finishes that work first. Nor does this one.
-    const std::vector<std::string> cutShort = data::CheckQuestionJournals(BankName);
-    if (!cutShort.empty()) {
-        for (const std::string& finding : cutShort) Tell(errors, "export: " + finding + "; nothing written");
-        return ExitFailed;
-    }
     // Read only: the export changes nothing in the bank, and so can run
     // where the bank may not be written.
     if (const int error = data::QuestionBank.OpenReadOnly(BankName)) {
         Tell(errors, "export: " + platform::DosFailureText(BankName, error) + "; nothing written");
+        return ExitFailed;
+    }
+    // The editor's export never sees a bank with work under way or cut short
+    // in it: its start finishes that work first. Nor does this one.
+    if (!data::QuestionBank.LockForWork(platform::DosFile::WorkLock::Reading, data::WaitForOtherWorkMilliseconds)) {
+        Tell(errors, "export: " + WorkUnderWay(BankName) + "; nothing written");
+        data::QuestionBank.Close();
+        return ExitFailed;
+    }
+    const std::vector<std::string> cutShort = data::CheckQuestionJournals(BankName);
+    if (!cutShort.empty()) {
+        for (const std::string& finding : cutShort) Tell(errors, "export: " + finding + "; nothing written");
+        data::QuestionBank.Close();
         return ExitFailed;
     }
     ProgressMeter progress(errors, showProgress, "export");

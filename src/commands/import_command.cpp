@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "commands/interrupted_import.h"
 #include "commands/messages.h"
 #include "commands/progress_meter.h"
 #include "data/data_files.h"
+#include "data/import_journal.h"
 #include "data/question_import.h"
 #include "data/question_shuffle.h"
 #include "data/record_removal.h"
 #include "platform/dos_error.h"
+#include "platform/held_signals.h"
 #include "platform/text_file.h"
 
 namespace commands {
@@ -18,9 +21,17 @@ namespace {
 
 const std::string BankName(data::QuestionBankName);
 
-// A shuffle or a delete a kill cut short is finished first, as the editor's
+std::string Questions(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " question" : " questions");
+}
+
+// Work a kill cut short is finished or undone first, as the editor's
 // start-up does, so that the questions added go into a whole bank.
 bool FinishInterruptedWork(std::ostream& errors) {
+    if (UndoInterruptedImport(errors, "import", "; nothing imported") != platform::DosOk) {
+        data::QuestionBank.Close();
+        return false;
+    }
     const data::RemovalRecoveryOutcome removal = data::RecoverInterruptedRemoval(data::QuestionBank);
     const data::RecoveryOutcome shuffle = data::RecoverInterruptedShuffle();
     if (removal.result == data::RemovalRecovery::Finished) {
@@ -80,17 +91,26 @@ int OpenTextFile(platform::TextReader& file, const std::string& name) {
 
 std::string TextFileShown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
-std::string Questions(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " question" : " questions");
-}
-
 std::string WhatTheBankHolds() { return "the bank now holds " + Questions(data::QuestionCount()); }
 
-int Import(const CommandLine& line, platform::TextReader& file, std::ostream& errors, bool showProgress) {
+int Import(const CommandLine& line, platform::TextReader& file, std::ostream& errors, bool showProgress,
+           const platform::HeldEndSignals& signals) {
     const std::string shown = TextFileShown(line.file);
     ProgressMeter progress(errors, showProgress, "import");
-    const data::ImportResult result = data::ImportQuestionFile(file, line.mode, line.encoding, progress.Report(), line.repeats);
+    const data::ImportResult result = data::ImportQuestionFile(file, line.mode, line.encoding, progress.Report(),
+                                                               line.repeats,
+                                                               [&signals] { return signals.Received() != 0; });
     progress.Finish();
+    if (result.stopped) {
+        const std::string signal = "signal " + std::to_string(signals.Received());
+        if (result.error != platform::DosOk) {
+            Tell(errors, "import: stopped by " + signal + "; " + platform::DosFailureText(BankName, result.error) +
+                             " while undoing it; the next start of SparkEd undoes it");
+        } else {
+            Tell(errors, "import: stopped by " + signal + "; nothing imported, the bank is as it was");
+        }
+        return ExitFailed;
+    }
     if (result.noQuestion) {
         Tell(errors, "import: " + shown + ": no question found; the bank is unchanged");
         return ExitFailed;
@@ -98,6 +118,16 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
     if (result.backupError != platform::DosOk) {
         Tell(errors, "import: " + platform::DosFailureText(BankName + "~", result.backupError) +
                          ": no backup of the bank could be made; the bank is unchanged");
+        return ExitFailed;
+    }
+    if (result.bankBusy) {
+        Tell(errors, "import: " + BankName + ": an export or a check held it for more than " +
+                         std::to_string(data::WaitForOtherWorkMilliseconds / 1000) + " seconds; the bank is unchanged");
+        return ExitFailed;
+    }
+    if (result.journalError != platform::DosOk) {
+        Tell(errors, "import: " + platform::DosFailureText(std::string(data::ImportJournalName), result.journalError) +
+                         ": the import's journal could not be made; the bank is unchanged");
         return ExitFailed;
     }
     for (const std::string& report : data::ImportReport(result)) Tell(errors, "import: " + report);
@@ -116,6 +146,12 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
 }  // namespace
 
 int RunImport(const CommandLine& line, std::ostream& errors, bool showProgress) {
+    // A signal is acted on once the bank is whole: imported, or as it was.
+    const platform::HeldEndSignals signals;
+    const auto exitStatus = [&signals](int code) {
+        const int signal = signals.Received();
+        return signal != 0 ? platform::ExitStatusAfterSignal(signal) : code;
+    };
     // The text file first, so that one that cannot be read leaves even a
     // missing bank uncreated.
     platform::TextReader file;
@@ -125,13 +161,13 @@ int RunImport(const CommandLine& line, std::ostream& errors, bool showProgress) 
                                     ? shown + ": is in UTF-16; save it as UTF-8 (DOS error 13)"
                                     : platform::DosFailureText(shown, error);
         Tell(errors, "import: " + why + "; the bank is unchanged");
-        return ExitFailed;
+        return exitStatus(ExitFailed);
     }
-    if (!OpenBank(errors)) return ExitFailed;
-    const int code = Import(line, file, errors, showProgress);
+    if (!OpenBank(errors)) return exitStatus(ExitFailed);
+    const int code = Import(line, file, errors, showProgress, signals);
     file.Close();
     data::QuestionBank.Close();
-    return code;
+    return exitStatus(code);
 }
 
 }  // namespace commands

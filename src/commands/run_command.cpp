@@ -10,7 +10,7 @@ int RunCommand(const CommandLine& line, std::ostream& out, std::ostream& errors,
     switch (line.command) {
     case Command::Export: return RunExport(line, errors, showProgress);
     case Command::Import: return RunImport(line, errors, showProgress);
-    case Command::Check: return RunCheck(out);
+    case Command::Check: return RunCheck(out, errors);
     case Command::None: break;
     }
     return ExitUsage;

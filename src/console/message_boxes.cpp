@@ -39,9 +39,8 @@ void MessageBox(int row, const std::vector<std::string>& lines) {
     PopRegion(1, row, 80, enterRow + 2);
 }
 
-void ReplacedFileBox(std::string_view fileName) {
-    ErrorBox(10, std::string(fileName) + " was replaced or removed; restart SparkEd to see it.",
-             "Changes NOT saved.");
+void ReplacedFileBox(std::string_view fileName, std::string_view outcome) {
+    ErrorBox(10, std::string(fileName) + " was replaced or removed; restart SparkEd to see it.", outcome);
 }
 
 void PressEnter(int column, int row) {

@@ -180,7 +180,9 @@ int CloseGap(const RecordList& list, std::int32_t position, std::int32_t count) 
     const RecordRemoval removal = list.Remove(position, count);
     if (removal.error != platform::DosOk) {
         ReportFileError(list, removal.failedReading ? "reading" : "writing", removal.error,
-                        removal.fileAsBefore ? "Changes NOT saved." : "A record may be stored twice!");
+                        removal.fileAsBefore   ? "Changes NOT saved."
+                        : removal.mayBeDamaged ? "The file may be damaged! The next start finishes the delete."
+                                               : "A record may be stored twice!");
     }
     return removal.error;
 }
@@ -320,6 +322,12 @@ void RunRecordList(const RecordList& list) {
     ListRow = 1;
     DrawScreen(list);
     do {
+        // Rows read from a file that is no longer under its name would show
+        // what nobody reads any more.
+        if (list.FileReplaced()) {
+            ReplacedFileBox(list.FileName, "The list is closed.");
+            break;
+        }
         DrawRecordRows(list);
         ShowPrompt(" ", BarColors.Fore, BarColors.Back);
         do {

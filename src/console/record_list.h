@@ -46,6 +46,7 @@ struct RecordRemoval {
     int error = 0;               // the first failure, or 0
     bool failedReading = false;  // that failure was a read (else a write or the cut)
     bool fileAsBefore = true;    // after a failure: the file is as it was
+    bool mayBeDamaged = false;   // after a failure: a record may be torn, for the next start to mend
 };
 
 struct RecordList {

@@ -26,6 +26,11 @@ constexpr std::string_view PlayerFileName = "PLAYERS.DAT";
 // export may replace it.
 constexpr std::string_view GameConfigName = "SPARKIT.CFG";
 
+// How long work on the bank waits for other work that holds it (see
+// platform::DosFile::LockForWork): an export for an import under way, an
+// import for an export, before it gives up.
+constexpr int WaitForOtherWorkMilliseconds = 5000;
+
 inline RecordFile QuestionBank{QuestionRecordSize};
 inline RecordFile PlayerFile{PlayerRecordSize};
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/data_files.h"
+#include "data/import_journal.h"
 #include "data/player_record.h"
 #include "data/question_doctor.h"
 #include "data/question_record.h"
@@ -112,11 +113,14 @@ bool IsBlankQuestion(const QuestionRecord& question) {
 // under way in an editor), and until it is finished a record may stand in
 // the file twice and another be missing.
 void CheckJournal(const std::string& name, const std::string& journal, const std::string& work,
-                  const char* record, std::vector<std::string>& findings) {
+                  const std::string& until, std::vector<std::string>& findings) {
     platform::DosFile file;
     if (file.OpenReadOnlyWithoutLinks(journal) == platform::DosFileNotFound) return;
-    findings.push_back(name + ": " + work + " was cut short, or is under way (" + journal + " is there); until " +
-                       "SparkEd is started to finish it, " + record + " may stand in it twice");
+    findings.push_back(name + ": " + work + " was cut short, or is under way (" + journal + " is there); " + until);
+}
+
+std::string UntilFinished(const char* record) {
+    return std::string("until SparkEd is started to finish it, ") + record + " may stand in it twice";
 }
 
 // What the game would show wrongly: the name goes to every caller's
@@ -159,8 +163,10 @@ std::int32_t QuestionsInFile(const std::string& name) {
 
 std::vector<std::string> CheckQuestionJournals(const std::string& name) {
     std::vector<std::string> findings;
-    CheckJournal(name, std::string(ShuffleJournalName), "a shuffle", "a question", findings);
-    CheckJournal(name, RemovalJournalName(name), "a delete", "a question", findings);
+    CheckJournal(name, std::string(ImportJournalName), "an import",
+                 "until SparkEd, sparked import or sparked check undoes it, it may be half imported", findings);
+    CheckJournal(name, std::string(ShuffleJournalName), "a shuffle", UntilFinished("a question"), findings);
+    CheckJournal(name, RemovalJournalName(name), "a delete", UntilFinished("a question"), findings);
     return findings;
 }
 
@@ -196,7 +202,7 @@ std::vector<std::string> CheckQuestionBank(const std::string& name) {
 
 std::vector<std::string> CheckPlayerFile(const std::string& name, std::int32_t questionCount) {
     std::vector<std::string> findings;
-    CheckJournal(name, RemovalJournalName(name), "a delete", "a player", findings);
+    CheckJournal(name, RemovalJournalName(name), "a delete", UntilFinished("a player"), findings);
     RecordReader file(name, PlayerRecordSize, findings);
     if (file.Records() - 1 > MostPlayers) {
         findings.push_back(name + ": holds " + std::to_string(file.Records() - 1) + " players, more than the " +

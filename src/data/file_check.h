@@ -9,9 +9,9 @@
 
 namespace data {
 
-// A shuffle or a delete of the bank that was cut short, or is under way in
-// an editor: its journal is beside the bank, and a question may stand in
-// the bank twice until the editor finishes it.
+// An import, a shuffle or a delete of the bank that was cut short, or is
+// under way: its journal is beside the bank, which may be half imported or
+// hold a question twice until the editor finishes or undoes it.
 std::vector<std::string> CheckQuestionJournals(const std::string& name);
 
 // A shuffle or delete cut short (its journal beside the bank), a partial

@@ -40,6 +40,8 @@ int QuestionFileExport::Create(const std::string& name) {
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
     const LineSink sink = EncodedSink([this](std::string_view line) { return file_.WriteLine(line); }, encoding);
     int error = WriteAllQuestions(sink, progress);
+    // The backup's older generation goes only for a new file that is whole.
+    if (error == platform::DosOk) error = file_.Complete();
     if (error == platform::DosOk && replacing_) error = platform::MakeBackup(path_);
     if (error != platform::DosOk) {
         file_.Abandon();

@@ -6,6 +6,7 @@
 
 #include "data/data_files.h"
 #include "data/question_doctor.h"
+#include "data/import_journal.h"
 #include "data/record_runs.h"
 #include "platform/backup_file.h"
 #include "platform/dos_error.h"
@@ -111,7 +112,8 @@ std::int32_t FirstImportPosition(ImportMode mode) {
 }
 
 ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position,
-                                   const ProgressReport& progress, RepeatHandling repeatHandling) {
+                                   const ProgressReport& progress, RepeatHandling repeatHandling,
+                                   const StopRequest& stop) {
     ImportResult result;
     result.repeatHandling = repeatHandling;
     // Without its placeholder nothing is written and the bank keeps what it held.
@@ -148,6 +150,10 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
         std::erase_if(repeats, [&](const Repeat& repeat) { return repeat.storedAs >= position || repeat.of >= position; });
     };
     while (ReadNextBlock(file, error)) {
+        if (stop && stop()) {
+            result.stopped = true;
+            return result;
+        }
         const std::int32_t repeatOf = index.Repeated(QuestionBuffer);
         if (repeatOf != 0 && repeatHandling == RepeatHandling::Skip) {
             repeats.push_back({0, repeatOf});
@@ -192,8 +198,26 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 
 namespace {
 
+// The questions go in under the journal, which is removed when they are
+// in whole, or puts the bank back when the import is stopped.
+ImportResult ReadUnderJournal(ImportJournal& journal, platform::TextReader& file, std::int32_t position,
+                              const ProgressReport& progress, RepeatHandling repeats, const StopRequest& stop) {
+    ImportResult result = ReadQuestionsIntoBank(file, position, progress, repeats, stop);
+    if (result.stopped) {
+        if (const int error = journal.Undo()) result.error = error;
+        return result;
+    }
+    // Questions that may not be on the disk are not left in as if they were.
+    if (const int error = journal.Finish()) {
+        if (journal.Undo() == platform::DosOk) result.stored = 0;
+        result.error = error;
+    }
+    return result;
+}
+
 ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, const ProgressReport& progress,
-                               RepeatHandling repeats) {
+                               RepeatHandling repeats, const StopRequest& stop) {
+    ImportJournal journal;
     if (mode == ImportMode::Append) {
         // A size that cannot be had must not turn the append into a
         // rewrite of the first questions.
@@ -203,7 +227,12 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
             failed.error = error;
             return failed;
         }
-        return ReadQuestionsIntoBank(file, records, progress, repeats);
+        ImportResult refused;
+        refused.bankBusy = !journal.Hold();
+        if (refused.bankBusy) return refused;
+        refused.journalError = journal.Begin(ImportMode::Append);
+        if (refused.journalError != platform::DosOk) return refused;
+        return ReadUnderJournal(journal, file, records, progress, repeats, stop);
     }
 
     ImportResult refused;
@@ -212,13 +241,18 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
         refused.textFileFailed = refused.error != platform::DosOk;
         return refused;
     }
+    // Held first, so that the backup is not made of a bank that is busy.
+    refused.bankBusy = !journal.Hold();
+    if (refused.bankBusy) return refused;
     // The game keeps QUESTION.DAT open, so the bank itself stays where it is
     // and the backup is a copy, on disk before the first question is replaced.
     const std::string bank = platform::ResolveDosName(std::string(QuestionBankName));
     refused.backupError = platform::MakeBackup(bank);
     if (refused.backupError != platform::DosOk) return refused;
+    refused.journalError = journal.Begin(ImportMode::Overwrite, platform::BackupName(bank));
+    if (refused.journalError != platform::DosOk) return refused;
 
-    ImportResult result = ReadQuestionsIntoBank(file, FirstImportPosition(mode), progress, repeats);
+    ImportResult result = ReadUnderJournal(journal, file, FirstImportPosition(mode), progress, repeats, stop);
     result.backupName = platform::BackupName(bank);
     return result;
 }
@@ -247,9 +281,9 @@ void RepeatReport(const ImportResult& result, std::vector<std::string>& lines) {
 }  // namespace
 
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, platform::TextEncoding encoding,
-                                const ProgressReport& progress, RepeatHandling repeats) {
+                                const ProgressReport& progress, RepeatHandling repeats, const StopRequest& stop) {
     const std::int64_t unmappable = file.Decode(encoding);
-    ImportResult result = ImportDecodedFile(file, mode, progress, repeats);
+    ImportResult result = ImportDecodedFile(file, mode, progress, repeats, stop);
     result.unmappable = unmappable;
     return result;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ enum class ImportMode { Overwrite, Append };
 // What becomes of a question of the file that the bank already holds (the
 // same text as one of its questions, or as one stored before it).
 enum class RepeatHandling { Store, Skip };
+
+// Asked before each question is stored: true when the import is to stop
+// (a signal came) and the bank to be put back as it was.
+using StopRequest = std::function<bool()>;
 
 struct ImportResult {
     int error = 0;                           // the first failure's error number, 0 when all went well
@@ -33,6 +38,10 @@ struct ImportResult {
     std::int32_t repeats = 0;                // questions of the file the bank held already, stored or skipped
     std::int32_t firstRepeatStoredAs = 0;    // where the first of them was stored; 0 when skipped
     std::int32_t firstRepeatOf = 0;          // the question of the bank that it repeats
+    int journalError = 0;                    // refused: the import's journal could not be made
+    bool bankBusy = false;                   // refused: an export held the bank for too long
+    bool stopped = false;                    // told to stop: the bank is put back as it was
+                                             // (unless error says why not; the journal then stays)
 };
 
 // Opens the question text file; one in UTF-16, which no line of could be
@@ -56,20 +65,23 @@ bool ReadsADataFile(const platform::TextReader& file);
 // the questions before position, or stored before it) is counted, and
 // stored or skipped as repeats says. Stops at the first read or write
 // failure; the block being handled then is not kept. Progress is reported in
-// bytes of the file after each block.
+// bytes of the file after each block. Stops, leaving the bank as it stands
+// then, when stop says so (stopped).
 ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t position,
                                    const ProgressReport& progress = {},
-                                   RepeatHandling repeats = RepeatHandling::Store);
+                                   RepeatHandling repeats = RepeatHandling::Store, const StopRequest& stop = {});
 
 // The import as the user asks for it. Overwrite first makes sure that the
 // file holds at least one complete question (all nine lines of its first
 // block) and keeps the bank in its backup (QUESTION.DAT~); when either
 // fails, the bank is not touched (noQuestion or backupError). Then as
 // ReadQuestionsIntoBank. The file's text is first taken as encoding says.
+// All or nothing (data/import_journal.h): a journal notes the bank before
+// the first question is stored, and an import that stop ends is undone.
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode,
                                 platform::TextEncoding encoding = platform::TextEncoding::Auto,
                                 const ProgressReport& progress = {},
-                                RepeatHandling repeats = RepeatHandling::Store);
+                                RepeatHandling repeats = RepeatHandling::Store, const StopRequest& stop = {});
 
 // What the user is told after an import that stored questions without a
 // right answer, stored characters as "?", met questions the bank held

@@ -141,7 +141,14 @@ std::string JournalPath() { return std::string(ShuffleJournalName); }
 
 int QuestionShuffle::Start() {
     neededAtStart_ = false;
-    if (const int error = journal_.CreateNew(JournalPath())) return error;
+    // An export or a check started meanwhile waits for the shuffle to end.
+    if (!QuestionBank.LockForWork(platform::DosFile::WorkLock::Work, WaitForOtherWorkMilliseconds)) {
+        return platform::DosAccessDenied;
+    }
+    if (const int error = journal_.CreateNew(JournalPath())) {
+        QuestionBank.UnlockWork();
+        return error;
+    }
     // On the disk from the start, holding no swap, so that every entry
     // later goes over blocks the file has already.
     int error = journal_.WriteAt(0, MakeEntry(0, 0, {}, {}));
@@ -152,6 +159,7 @@ int QuestionShuffle::Start() {
     if (error != DosOk) {
         journal_.Close();
         platform::RemoveFile(JournalPath());
+        QuestionBank.UnlockWork();
     }
     return error;
 }
@@ -187,11 +195,14 @@ int QuestionShuffle::Finish() {
     if (!journal_.IsOpen()) return DosOk;
     journalEntry_.Unmap();
     journal_.Close();
-    if (neededAtStart_) return DosOk;
-    // The swaps reach the disk before the journal that guards them goes.
-    if (const int error = QuestionBank.Sync()) return error;
-    platform::RemoveFile(JournalPath());
-    return DosOk;
+    int error = DosOk;
+    if (!neededAtStart_) {
+        // The swaps reach the disk before the journal that guards them goes.
+        error = QuestionBank.Sync();
+        if (error == DosOk) platform::RemoveFile(JournalPath());
+    }
+    QuestionBank.UnlockWork();
+    return error;
 }
 
 RecoveryOutcome RecoverInterruptedShuffle() {

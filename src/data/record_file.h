@@ -33,6 +33,11 @@ public:
     bool IsReplaced() const { return !file_.IsFile(name_); }
     // See platform::DosFile: false when another SparkEd has the file open.
     bool LockAgainstOtherEditors() { return file_.LockAgainstOtherEditors(); }
+    // See platform::DosFile.
+    bool LockForWork(platform::DosFile::WorkLock kind, int waitMilliseconds) {
+        return file_.LockForWork(kind, waitMilliseconds);
+    }
+    void UnlockWork() { file_.UnlockWork(); }
 
     // File length div record size; when the size cannot be had, the number
     // counted last (0 before any).

@@ -19,12 +19,29 @@ using Bytes = std::vector<std::uint8_t>;
 // Both kinds of record begin with their own position as 16 bits.
 void Renumber(Bytes& record, std::int32_t position) { StoreUint16(record, 0, static_cast<std::uint16_t>(position)); }
 
+// The records a failed write was to put from position from on, which may
+// not be in the file whole.
+struct Unwritten {
+    std::int32_t from = 0;
+    std::span<const std::uint8_t> records;
+};
+
 // Moves made on positions first..next-1 go back: each record there came
-// from one position higher, and the removed one goes back to first.
-bool UndoMoves(RecordFile& file, std::int32_t first, std::int32_t next, const Bytes& removed) {
+// from one position higher, and the removed one goes back to first. Where a
+// failed write may have torn one, its record is taken as it was to be
+// written instead.
+bool UndoMoves(RecordFile& file, std::int32_t first, std::int32_t next, const Bytes& removed,
+               const Unwritten& unwritten = {}) {
     Bytes record(removed.size());
     for (std::int32_t to = next - 1; to > first; --to) {
-        if (file.Read(to - 1, record) != platform::DosOk) return false;
+        const std::int32_t moved = to - 1;
+        if (moved >= unwritten.from && unwritten.from > 0) {
+            const auto bytes = unwritten.records.subspan(static_cast<std::size_t>(moved - unwritten.from) * record.size(),
+                                                         record.size());
+            std::copy(bytes.begin(), bytes.end(), record.begin());
+        } else if (file.Read(moved, record) != platform::DosOk) {
+            return false;
+        }
         Renumber(record, to);
         if (file.Write(to, record) != platform::DosOk) return false;
     }
@@ -104,10 +121,47 @@ int MoveDownFrom(RecordFile& file, std::int32_t from, std::int32_t count) {
     return file.Sync();
 }
 
+// A record that a write broke off, and could not put back, while it moved
+// the record after it over this one: its first bytes are those of the
+// record after it, the rest those of the record it was, which the one
+// before it holds whole now (its number field aside).
+bool TornBetween(const Bytes& torn, const Bytes& before, const Bytes& after) {
+    constexpr std::size_t NumberSize = 2;
+    std::size_t newPart = NumberSize;
+    while (newPart < torn.size() && torn[newPart] == after[newPart]) ++newPart;
+    std::size_t oldPart = torn.size();
+    while (oldPart > NumberSize && torn[oldPart - 1] == before[oldPart - 1]) --oldPart;
+    return oldPart <= newPart;
+}
+
+// The one record that a broken-off move tore, or 0 when there is none or
+// more than one could be. Each record around it still has a whole copy:
+// the torn one is the one to drop.
+std::int32_t TornPosition(RecordFile& file, const Removal& removal) {
+    Bytes before = removal.removed;
+    Bytes current(file.RecordSize());
+    Bytes after(file.RecordSize());
+    if (file.Read(removal.position, current) != platform::DosOk) return 0;
+    std::int32_t torn = 0;
+    int found = 0;
+    for (std::int32_t at = removal.position; at < removal.count; ++at) {
+        if (file.Read(at + 1, after) != platform::DosOk) return 0;
+        if (TornBetween(current, before, after)) {
+            torn = at;
+            ++found;
+        }
+        before.swap(current);
+        current.swap(after);
+    }
+    return found == 1 ? torn : 0;
+}
+
 // Where a removal stands: the first position from which its moves are to
 // be made again, or 0 when that cannot be told. Either nothing was moved
-// yet (the removed record still stands at its position) or one record
-// stands twice side by side; more than one of those is not told apart.
+// yet (the removed record still stands at its position), or one record
+// stands twice side by side, or (after a write that the disk broke off) one
+// record is torn between the two it stands between; more than one of those
+// is not told apart.
 std::int32_t PositionToGoOnFrom(RecordFile& file, const Removal& removal) {
     Bytes previous(file.RecordSize());
     Bytes current(file.RecordSize());
@@ -123,6 +177,7 @@ std::int32_t PositionToGoOnFrom(RecordFile& file, const Removal& removal) {
         }
         previous.swap(current);
     }
+    if (pairs == 0) return TornPosition(file, removal);
     return pairs == 1 ? pair : 0;
 }
 
@@ -174,26 +229,31 @@ RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_
     };
 
     // Only a read that failed before the first move leaves nothing written.
-    const auto failed = [&](int error, bool reading, std::int32_t next, bool damaged) {
+    const auto failed = [&](int error, bool reading, std::int32_t next) {
         const bool undone = UndoMoves(file, position, next, removed);
-        return done(RemovalOutcome{error, reading, undone && !damaged}, !reading || next != position);
+        return done(RemovalOutcome{error, reading, undone}, !reading || next != position);
     };
     // The moves go a window and a run at a time, in the order of one by one.
     RecordReader reader(file, position + 1);
     RecordWriter writer(file, position);
+    // The undo covers every record the failed write spanned; where it fails
+    // after a write that may have torn one, the journal stays for the next
+    // start, which drops the torn record.
     const auto failedWrite = [&](int error) {
-        return failed(error, false, writer.FailedPosition(), file.LastWriteDamaged());
+        const bool undone = UndoMoves(file, position, writer.SpannedEnd(), removed,
+                                      {writer.FailedPosition(), writer.UnwrittenRecords()});
+        return done(RemovalOutcome{error, false, undone, writer.LeftDamaged() && !undone}, true);
     };
     for (std::int32_t to = position; to < count; ++to) {
         if (const int error = reader.Next(moving)) {
             if (const int earlier = writer.Flush()) return failedWrite(earlier);
-            return failed(error, true, to, false);
+            return failed(error, true, to);
         }
         Renumber(moving, to);
         if (const int error = writer.Put(moving)) return failedWrite(error);
     }
     if (const int error = writer.Flush()) return failedWrite(error);
-    if (const int error = file.Truncate(count)) return failed(error, false, count, false);
+    if (const int error = file.Truncate(count)) return failed(error, false, count);
     return done({}, true);
 }
 

@@ -20,6 +20,7 @@ struct RemovalOutcome {
     int error = 0;               // the first failure, or 0
     bool failedReading = false;  // that failure was a read (else a write or the cut)
     bool fileAsBefore = true;    // after a failure: nothing was changed, or it was undone
+    bool mayBeDamaged = false;   // not undone after a write that may have torn a record
 };
 
 // Removes record position of the file's count records (the placeholder not

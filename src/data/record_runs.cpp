@@ -59,7 +59,7 @@ int RecordWriter::Put(std::span<const std::uint8_t> record) {
         // a write of its own would.
         if (const int error = Flush()) return error;
         file_.WriteRun(position, record, fault, wanted);
-        return Fail(fault, position);
+        return Fail(fault, position, record, file_.LastWriteDamaged());
     }
     queue_.insert(queue_.end(), record.begin(), record.end());
     return queue_.size() < RunRecords(file_) * file_.RecordSize() ? platform::DosOk : Flush();
@@ -70,11 +70,18 @@ int RecordWriter::Flush() {
     const std::size_t size = file_.RecordSize();
     const std::int32_t count = static_cast<std::int32_t>(queue_.size() / size);
     if (file_.WriteRun(first_, queue_) != platform::DosOk) {
+        // A run broken off that could not put its old bytes back may have
+        // left any of its records torn; those written again below are whole.
+        const bool runDamaged = file_.LastWriteDamaged();
         // Written again one record at a time, so that the failure found is
         // the first failing record's own.
         for (std::int32_t k = 0; k < count; ++k) {
             const auto record = std::span(queue_).subspan(static_cast<std::size_t>(k) * size, size);
-            if (const int error = file_.WriteRun(first_ + k, record)) return Fail(error, first_ + k);
+            if (const int error = file_.WriteRun(first_ + k, record)) {
+                const auto rest = std::span(queue_).subspan(static_cast<std::size_t>(k) * size,
+                                                            runDamaged ? queue_.size() - static_cast<std::size_t>(k) * size : size);
+                return Fail(error, first_ + k, rest, runDamaged || file_.LastWriteDamaged());
+            }
         }
     }
     first_ += count;
@@ -82,9 +89,12 @@ int RecordWriter::Flush() {
     return platform::DosOk;
 }
 
-int RecordWriter::Fail(int error, std::int32_t position) {
+int RecordWriter::Fail(int error, std::int32_t position, std::span<const std::uint8_t> unwritten, bool damaged) {
     error_ = error;
     failedAt_ = position;
+    damaged_ = damaged;
+    unwritten_.assign(unwritten.begin(), unwritten.end());
+    spannedEnd_ = position + static_cast<std::int32_t>(unwritten_.size() / file_.RecordSize());
     queue_.clear();
     return error;
 }

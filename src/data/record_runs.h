@@ -53,15 +53,28 @@ public:
     int Flush();
     // The first position not written, once Put or Flush has failed.
     std::int32_t FailedPosition() const { return failedAt_; }
+    // The failed write was broken off and could not put the old bytes back:
+    // a record from FailedPosition on, up to SpannedEnd, may be torn (part
+    // old, part new) or new.
+    bool LeftDamaged() const { return damaged_; }
+    std::int32_t SpannedEnd() const { return damaged_ ? spannedEnd_ : failedAt_; }
+    // The records from FailedPosition up to SpannedEnd as they were to be
+    // written, so that the caller can tell what they were before.
+    std::span<const std::uint8_t> UnwrittenRecords() const { return unwritten_; }
 
 private:
-    int Fail(int error, std::int32_t position);
+    // The write that failed at position spanned the records of unwritten
+    // and may have left them damaged.
+    int Fail(int error, std::int32_t position, std::span<const std::uint8_t> unwritten, bool damaged);
 
     RecordFile& file_;
     std::int32_t first_;  // the position of the first queued record
     std::vector<std::uint8_t> queue_;
     int error_ = 0;
     std::int32_t failedAt_ = 0;
+    std::int32_t spannedEnd_ = 0;
+    bool damaged_ = false;
+    std::vector<std::uint8_t> unwritten_;
 };
 
 }  // namespace data

@@ -97,8 +97,8 @@ int InjectedFault(std::size_t& bytes) {
     }
     if (faultCountdown == 0) return DosOk;
     if (--faultCountdown != 0) return DosOk;
-    if (faultKind == FaultKind::FromThenOn) faultPersists = true;
-    bytes = faultKind == FaultKind::Short ? bytes / 2 : 0;
+    if (faultKind == FaultKind::FromThenOn || faultKind == FaultKind::ShortThenOn) faultPersists = true;
+    bytes = faultKind == FaultKind::Short || faultKind == FaultKind::ShortThenOn ? bytes / 2 : 0;
     return faultError;
 }
 

@@ -35,6 +35,7 @@ enum class FaultKind {
     Refused,     // the k-th operation does nothing and fails
     Short,       // the k-th operation moves half of its bytes, then fails
     FromThenOn,  // the k-th operation and every one after it fail
+    ShortThenOn, // the k-th moves half of its bytes and fails, and every one after it fails
 };
 void InjectFileFault(int k, int dosError, FaultKind kind);
 

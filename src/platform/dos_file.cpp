@@ -45,6 +45,7 @@ struct DirectoryCloser {
 // Beyond the last byte of the largest file of records a 32-bit position
 // can reach, yet well inside what a lock may name.
 constexpr off_t EditorLockOffset = off_t{1} << 62;
+constexpr off_t WorkLockOffset = EditorLockOffset + 1;
 
 // A write cut short past the end of the file (a full disk) would leave part
 // of a record there; the file is cut back to the length it had.
@@ -263,7 +264,12 @@ int DosFile::WriteOrPutBack(std::int64_t offset, std::span<const std::uint8_t> d
     int error = fault;
     if (error == DosOk && done < data.size()) error = errno != 0 ? DosErrorFromErrno(errno) : DosShortWrite;
     if (error == DosOk || done == 0) return error;
-    lastWriteDamaged_ = MoveAt(descriptor_, offset, old, PositionedWrite) != old.size();
+    // Putting the old bytes back is a write of its own, which a disk that
+    // is failing may refuse as well.
+    std::size_t back = old.size();
+    const int refused = InjectedFault(back);
+    const std::size_t restored = MoveAt(descriptor_, offset, old.first(back), PositionedWrite);
+    lastWriteDamaged_ = refused != DosOk || restored != old.size();
     return error;
 }
 
@@ -282,15 +288,34 @@ int DosFile::Truncate(std::int64_t size) {
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
-bool DosFile::LockAgainstOtherEditors() {
+namespace {
+
+// Sets (F_WRLCK, F_RDLCK) or drops (F_UNLCK) this open's lock on the one
+// byte at offset; false only when another open holds it against this one.
+bool SetByteLock(int descriptor, short type, off_t offset) {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = EditorLockOffset;
+    lock.l_start = offset;
     lock.l_len = 1;
-    if (RetryInterrupted([&] { return ::fcntl(descriptor_, F_OFD_SETLK, &lock); }) == 0) return true;
+    if (RetryInterrupted([&] { return ::fcntl(descriptor, F_OFD_SETLK, &lock); }) == 0) return true;
     return errno != EAGAIN && errno != EACCES;
 }
+
+}  // namespace
+
+bool DosFile::LockAgainstOtherEditors() { return SetByteLock(descriptor_, F_WRLCK, EditorLockOffset); }
+
+bool DosFile::LockForWork(WorkLock kind, int waitMilliseconds) {
+    constexpr int StepMilliseconds = 50;
+    for (int waited = 0;; waited += StepMilliseconds) {
+        if (SetByteLock(descriptor_, kind == WorkLock::Work ? F_WRLCK : F_RDLCK, WorkLockOffset)) return true;
+        if (waited >= waitMilliseconds) return false;
+        ::usleep(StepMilliseconds * 1000);
+    }
+}
+
+void DosFile::UnlockWork() { SetByteLock(descriptor_, F_UNLCK, WorkLockOffset); }
 
 bool DosFile::IsFile(const std::string& name) const {
     struct stat open {};

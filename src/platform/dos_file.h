@@ -113,6 +113,16 @@ public:
     // process ends, however it ends. False when another open holds it; a file
     // system that cannot lock at all does not keep the SYSOP out.
     bool LockAgainstOtherEditors();
+    // Bulk work that leaves the file half done while it runs (an import, a
+    // shuffle) holds the byte after that one exclusively (Work) for as long
+    // as it lasts; what must not see it half done (an export, a check) holds
+    // it shared (Reading) while it reads. Tried again for up to
+    // waitMilliseconds while the other kind holds it; false when it is held
+    // still. As with the editors' lock, a file system that cannot lock keeps
+    // no one out.
+    enum class WorkLock { Work, Reading };
+    bool LockForWork(WorkLock kind, int waitMilliseconds);
+    void UnlockWork();
 
     bool IsOpen() const { return descriptor_ >= 0; }
     FileIdentity Identity() const { return IdentityOf(descriptor_); }

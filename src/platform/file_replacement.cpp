@@ -22,8 +22,9 @@ namespace platform {
 namespace {
 
 // The new bytes are gathered and written in blocks of about this size: an
-// export of a full bank is some ten megabytes of short lines.
-constexpr std::size_t WriteBlock = 64 * 1024;
+// export of a full bank is some ten megabytes of short lines, and a full
+// disk is still found within a few questions of the one that filled it.
+constexpr std::size_t WriteBlock = 1024;
 
 constexpr std::string_view TemporaryTag = ".sparked-";
 constexpr std::size_t RandomPartLength = 6;  // the XXXXXX of mkostemp
@@ -90,7 +91,7 @@ int WriteAllAt(int descriptor, std::int64_t offset, std::string_view bytes) {
 }
 
 int WriteAll(int descriptor, std::string_view bytes) {
-    NoteFileStep(FileStep::Write, descriptor);
+    if (!bytes.empty()) NoteFileStep(FileStep::Write, descriptor);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t moved =
@@ -222,6 +223,15 @@ int FileReplacement::Append(std::string_view bytes) {
     if (inPlace_ || pending_.size() < WriteBlock) return DosOk;
     failure_ = WriteAll(descriptor_, pending_);
     pending_.clear();
+    return failure_;
+}
+
+int FileReplacement::Complete() {
+    if (target_.empty()) return DosErrorFromErrno(EBADF);
+    if (failure_ != DosOk || inPlace_) return failure_;
+    failure_ = WriteAll(descriptor_, pending_);
+    pending_.clear();
+    if (failure_ == DosOk) failure_ = SyncDescriptor(descriptor_);
     return failure_;
 }
 

@@ -31,6 +31,11 @@ public:
     // The next bytes of the new file; the first error sticks, and Commit
     // then refuses.
     int Append(std::string_view bytes);
+    // Writes what is gathered and puts the temporary on the disk, so that
+    // what the caller does next (rotating a backup) waits until the new file
+    // is whole; in place nothing may be written before Commit. The first
+    // error, which Commit then gives too.
+    int Complete();
     // Puts the new file in place. On any failure the old file stays as it
     // was (or, in place, is written back) and no temporary is left.
     int Commit();

@@ -87,6 +87,7 @@ class TextWriter {
 public:
     int Create(const std::string& name) { return file_.Begin(name); }
     int WriteLine(std::string_view line);
+    int Complete() { return file_.Complete(); }
     int Commit() { return file_.Commit(); }
     void Abandon() { file_.Abandon(); }
     // See FileReplacement::LeftDamaged.

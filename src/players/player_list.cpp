@@ -17,7 +17,7 @@ std::int32_t PlayerRecords() { return data::PlayerFile.RecordCount(); }
 
 console::RecordRemoval RemovePlayers(std::int32_t position, std::int32_t count) {
     const data::RemovalOutcome outcome = data::RemoveRecord(data::PlayerFile, position, count);
-    return {outcome.error, outcome.failedReading, outcome.fileAsBefore};
+    return {outcome.error, outcome.failedReading, outcome.fileAsBefore, outcome.mayBeDamaged};
 }
 
 bool WriteDamaged() { return data::PlayerFile.LastWriteDamaged(); }

@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "console/text.h"
 #include "console/toolkit.h"
+#include "data/data_files.h"
 #include "data/question_export.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
@@ -25,6 +26,11 @@ constexpr int ProgressRow = 10;
 constexpr int CreateErrorRow = 10;
 
 void WriteTextFile() {
+    // The bank read would be one that nobody reads any more.
+    if (data::QuestionBank.IsReplaced()) {
+        console::ReplacedFileBox("QUESTION.DAT", "File NOT written.");
+        return;
+    }
     data::QuestionFileExport file;
     if (const int error = file.Create(platform::TypedFileName(TextFileName))) {
         console::ErrorBox(CreateErrorRow, "Error #" + console::NumberText(error) + " opening file!",

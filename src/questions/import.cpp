@@ -94,8 +94,12 @@ void ReadTextFile(data::ImportMode mode) {
         ErrorBox(10, "No question found in " + TextFileName + ".", "Bank NOT changed.");
         return;
     }
-    if (result.backupError != platform::DosOk) {
-        ErrorBox(7, "Error #" + NumberText(result.backupError) + " occured during while reading in questions",
+    if (result.bankBusy) {
+        ErrorBox(7, "QUESTION.DAT is being exported or checked by a command; try again later.", "Bank NOT changed.");
+        return;
+    }
+    if (const int error = result.backupError != platform::DosOk ? result.backupError : result.journalError) {
+        ErrorBox(7, "Error #" + NumberText(error) + " occured during while reading in questions",
                  "Bank NOT changed.");
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "console/field_editor.h"
 #include "console/frame.h"
+#include "console/message_boxes.h"
 #include "console/record_list.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
@@ -31,7 +32,7 @@ std::int32_t QuestionRecords() { return data::QuestionBank.RecordCount(); }
 
 console::RecordRemoval RemoveQuestions(std::int32_t position, std::int32_t count) {
     const data::RemovalOutcome outcome = data::RemoveRecord(data::QuestionBank, position, count);
-    return {outcome.error, outcome.failedReading, outcome.fileAsBefore};
+    return {outcome.error, outcome.failedReading, outcome.fileAsBefore, outcome.mayBeDamaged};
 }
 
 bool WriteDamaged() { return data::QuestionBank.LastWriteDamaged(); }
@@ -98,6 +99,10 @@ void ShowFound(std::int32_t position) {
 }
 
 void Find() {
+    if (QuestionBankReplaced()) {
+        console::ReplacedFileBox("QUESTION.DAT", "Nothing searched.");
+        return;
+    }
     console::ShowPrompt(" Searching Database...", console::BarColors.Fore, console::BarColors.Back);
     AskSearchText();
     // An empty search text is a cancel: the list stays where it was.

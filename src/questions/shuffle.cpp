@@ -17,6 +17,7 @@
 #include "data/data_files.h"
 #include "data/question_shuffle.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "platform/random.h"
 #include "platform/whole_number.h"
 
@@ -48,6 +49,34 @@ void ReportFailure(int error, bool bankAsBefore) {
                       bankAsBefore ? "" : "The bank may hold a question twice.");
 }
 
+// A journal that a failed pass of an earlier shuffle left is finished on the
+// spot, as the next start would, so that this shuffle can make its own.
+// False, with a box saying why, when it cannot be.
+bool FinishEarlierShuffle() {
+    // Anything else under the name (a link) is refused by the journal's
+    // making, as ever.
+    if (!platform::IsPlainFile(std::string(data::ShuffleJournalName))) return true;
+    const data::RecoveryOutcome earlier = data::RecoverInterruptedShuffle();
+    switch (earlier.result) {
+    case data::ShuffleRecovery::NothingToDo:
+    case data::ShuffleRecovery::SwapFinished:
+        return true;
+    case data::ShuffleRecovery::SetAside:
+        console::MessageBox(BoxRow, {"A shuffle journal was found that does not fit QUESTION.DAT.",
+                                     "It was set aside as " + std::string(data::SetAsideJournalName) + ".",
+                                     "The bank may hold a question twice; no shuffle was made."});
+        break;
+    case data::ShuffleRecovery::Unreadable:
+    case data::ShuffleRecovery::Failed:
+        console::ErrorBox(BoxRow,
+                          "Error #" + console::NumberText(earlier.error) + " finishing the swap of a failed shuffle",
+                          "The shuffle cannot start; the bank may hold a question twice.");
+        break;
+    }
+    console::AbortFlag = true;
+    return false;
+}
+
 }  // namespace
 
 void ShuffleQuestions() {
@@ -72,7 +101,12 @@ void ShuffleQuestions() {
     bool failed = false;
     data::QuestionShuffle shuffle;
     if (passes > 0) {
-        if (const int error = countError != platform::DosOk ? countError : shuffle.Start()) {
+        if (countError != platform::DosOk) {
+            failed = true;
+            ReportFailure(countError, true);
+        } else if (!FinishEarlierShuffle()) {
+            failed = true;
+        } else if (const int error = shuffle.Start()) {
             failed = true;
             ReportFailure(error, true);
         }

@@ -8,6 +8,7 @@
 #include "console/text.h"
 #include "console/toolkit.h"
 #include "data/data_files.h"
+#include "data/import_journal.h"
 #include "data/question_shuffle.h"
 #include "data/record_removal.h"
 #include "platform/backend.h"
@@ -100,6 +101,40 @@ void RecoverInterruptedRemoval(data::RecordFile& file, const std::string& shownN
     }
 }
 
+void UndoInterruptedImport() {
+    const data::ImportRecoveryOutcome outcome = data::RecoverInterruptedImport();
+    const std::string journal(data::ImportJournalName);
+    switch (outcome.result) {
+        case data::ImportRecovery::NothingToDo:
+            return;
+        case data::ImportRecovery::Undone:
+            console::ErrorBox(FailureBoxRow,
+                              outcome.kind == data::ImportMode::Overwrite
+                                  ? "An import was cut short; QUESTION.DAT is copied back from QUESTION.DAT~."
+                                  : "An import was cut short; the questions it added are taken out.",
+                              "QUESTION.DAT holds its " + console::NumberText(outcome.questions) +
+                                  " questions of before.");
+            return;
+        case data::ImportRecovery::SetAside:
+            console::MessageBox(FailureBoxRow, {"An import journal was found that does not fit QUESTION.DAT",
+                                                "or its backup. It was not applied, but set aside as",
+                                                std::string(data::SetAsideImportJournalName) + ".",
+                                                "QUESTION.DAT may be half imported."});
+            return;
+        case data::ImportRecovery::Unreadable:
+            console::MessageBox(FailureBoxRow, {"Error #" + console::NumberText(outcome.error) +
+                                                    " reading the import journal " + journal + ".",
+                                                "It was neither applied nor set aside, but kept for a later start.",
+                                                "QUESTION.DAT may be half imported until then."});
+            return;
+        case data::ImportRecovery::Failed:
+            console::ErrorBox(FailureBoxRow,
+                              "Error #" + console::NumberText(outcome.error) + " undoing an import that was cut short.",
+                              "QUESTION.DAT may be half imported; the next start tries again.");
+            return;
+    }
+}
+
 }  // namespace
 
 void RecoverInterruptedWork() {
@@ -109,6 +144,7 @@ void RecoverInterruptedWork() {
                              "PLAYERS.DAT~"}) {
         platform::RemoveStaleTemporariesOf(name);
     }
+    UndoInterruptedImport();
     RecoverInterruptedRemoval(data::QuestionBank, "QUESTION.DAT");
     RecoverInterruptedRemoval(data::PlayerFile, "PLAYERS.DAT");
     const data::RecoveryOutcome outcome = data::RecoverInterruptedShuffle();

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/player_record.h"
+#include "data/question_import.h"
 #include "data/question_record.h"
 #include "support/file_bytes.h"
+#include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
 
 namespace {
@@ -103,7 +106,8 @@ class CheckCommandTest : public testing_support::ToolkitTest {
 protected:
     int Check() {
         out.str("");
-        return commands::RunCheck(out);
+        errors.str("");
+        return commands::RunCheck(out, errors);
     }
 
     // The sound files with the damage done: every line check writes, its
@@ -134,7 +138,27 @@ protected:
     }
 
     std::ostringstream out;
+    std::ostringstream errors;
 };
+
+// An import that a kill cut short is undone before the check, which then
+// finds the bank as it was; standard error says so.
+TEST_F(CheckCommandTest, AnImportCutShortIsUndoneFirst) {
+    PutFile("QUESTION.DAT", SoundBank());
+    PutFile("PLAYERS.DAT", SoundPlayers());
+    PutFile("SPARKIT.CFG", SoundConfig);
+    std::string text;
+    for (int n = 1; n <= 2000; ++n) text += "New " + std::to_string(n) + "\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n";
+    PutFile("new.txt", text);
+    ASSERT_TRUE(testing_support::KillAnImportPartWay(data::ImportMode::Append, "new.txt", 600));
+    ASSERT_NE(FileBytes("QUESTION.DAT"), SoundBank());
+
+    EXPECT_EQ(Check(), 0) << out.str();
+    EXPECT_EQ(errors.str(), "sparked: check: QUESTION.DAT: an import that was cut short is undone; it holds its 3 "
+                            "questions of before\n");
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), SoundBank());
+    EXPECT_FALSE(std::filesystem::exists(".QUESTION.DAT.import"));
+}
 
 TEST_F(CheckCommandTest, SoundFilesAreClean) {
     PutFile("QUESTION.DAT", SoundBank());

@@ -211,6 +211,22 @@ TEST_F(CommandTest, ImportStoresAsTheScreenDoesAndSaysHowMany) {
     EXPECT_EQ(FileBytes("QUESTION.DAT~"), appended);
 }
 
+// An import journal that is not one SparkEd wrote whole is set aside, not
+// applied, and the import goes on into the bank as it stands.
+TEST_F(CommandTest, ImportSetsAsideAnImportJournalThatDoesNotFit) {
+    PutFile("QUESTION.DAT", BankBytes({Question("old")}));
+    PutFile(".QUESTION.DAT.import", "not a journal of SparkEd's making");
+    PutFile("in.txt", Block("new"));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: QUESTION.DAT: an import journal that does not fit it or its backup was set aside as "
+              ".QUESTION.DAT.import.set-aside; the bank may be half imported\n"
+              "sparked: import: stored 1 question\n");
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("old"), Question("new")})));
+    EXPECT_EQ(FileBytes(".QUESTION.DAT.import.set-aside"), "not a journal of SparkEd's making");
+    EXPECT_FALSE(std::filesystem::exists(".QUESTION.DAT.import"));
+}
+
 TEST_F(CommandTest, ImportIntoAMissingBankCreatesItAsTheEditorWould) {
     PutFile("in.txt", Block("only"));
     EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
@@ -315,6 +331,21 @@ TEST_F(CommandTest, ExportRefusesABankWithAShuffleCutShort) {
         EXPECT_EQ(FileBytes(".QUESTION.DAT.shuffle"), journal);
         EXPECT_EQ(Names(), names);
     }
+}
+
+// So does it while a kill has left an import's journal: the bank may be
+// half imported until SparkEd, an import or a check undoes it.
+TEST_F(CommandTest, ExportRefusesABankWithAnImportCutShort) {
+    PutFile("QUESTION.DAT", BankBytes({Question("one")}));
+    PutFile(".QUESTION.DAT.import", "an import's journal");
+    const std::vector<std::string> names = Names();
+    EXPECT_EQ(RunLine(Export("q.txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(),
+              "sparked: export: QUESTION.DAT: an import was cut short, or is under way (.QUESTION.DAT.import is "
+              "there); until SparkEd, sparked import or sparked check undoes it, it may be half imported; nothing "
+              "written\n");
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), BankBytes({Question("one")}));
+    EXPECT_EQ(Names(), names);
 }
 
 TEST_F(CommandTest, ImportIsRefusedWhileAnEditorHoldsTheBank) {

@@ -235,28 +235,59 @@ TEST_F(RecordListTest, EditWritesOnlyASavedFormOverTheRecordAsItIsNow) {
 // Every command that writes looks first whether the file is still the one
 // its name leads to; when it is not, it says so and writes nothing.
 TEST_F(RecordListTest, NothingIsWrittenToAFileThatWasReplaced) {
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"Enter on a name", [this] { script.Key(KeyEnter); }},
-        {"Enter on the first blank row", [this] { script.Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Key(KeyEnter); }},
-        {"Insert", [this] { script.Key('i'); }},
-        {"Delete", [this] { script.Key('d').Key('y'); }},
+    struct Case {
+        const char* name;
+        std::function<void()> keys;
+        bool backToTheList;  // the list's rows would be drawn again next
     };
-    for (const auto& [name, keys] : cases) {
-        SCOPED_TRACE(name);
+    const Case cases[] = {
+        {"Enter on a name", [this] { script.Key(KeyEnter); }, true},
+        {"Enter on the first blank row",
+         [this] { script.Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Key(KeyEnter); }, true},
+        {"Insert", [this] { script.Key('i'); }, false},
+        {"Delete", [this] { script.Key('d').Key('y'); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         names = {{0, ""}, {1, "Ann"}, {2, "Bob"}, {3, "Cy"}};
         writes = 0;
-        fileReplaced = true;
-        keys();
+        fileReplaced = false;
+        // Replaced while the list is shown.
+        script.Check([this] { fileReplaced = true; });
+        c.keys();
         script.Check([this] {
             EXPECT_EQ(AttributeAt(4, 10), 0x4F);
             EXPECT_EQ(Text(8, 11, 63), "PLAYERS.DAT was replaced or removed; restart SparkEd to see it.");
             EXPECT_EQ(Text(31, 12, 18), "Changes NOT saved.");
         });
-        script.Key(KeyEnter).Key(KeyEsc);
+        script.Key(KeyEnter);
+        if (c.backToTheList) {
+            // Its rows are not drawn again from the file nobody reads any more.
+            script.Check([this] { EXPECT_NE(Row(12).find("The list is closed."), std::string::npos) << Row(12); });
+            script.Key(KeyEnter);
+        } else {
+            script.Key(KeyEsc);
+        }
         RunList(NameList());
+        fileReplaced = false;
         EXPECT_EQ(writes, 0);
         EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:Bob", "3:Cy"}));
     }
+}
+
+// A list opened on a file that was replaced since start-up shows none of
+// its rows.
+TEST_F(RecordListTest, AListOfAFileThatWasReplacedIsNotShown) {
+    fileReplaced = true;
+    script.Check([this] {
+        EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+        EXPECT_EQ(Text(8, 11, 63), "PLAYERS.DAT was replaced or removed; restart SparkEd to see it.");
+        EXPECT_NE(Row(12).find("The list is closed."), std::string::npos) << Row(12);
+        EXPECT_EQ(Row(4).find("Ann"), std::string::npos) << Row(4);
+    });
+    script.Key(KeyEnter);
+    RunList(NameList());
+    fileReplaced = false;
 }
 
 // A record the game appends while the insert's form is open stays; the new
@@ -288,6 +319,8 @@ TEST_F(RecordListTest, AFailureThatMayHaveChangedTheFileSaysSo) {
          "Changes NOT saved."},
         {"removal not undone", 0, false, {5, false, false}, "DY", "Error #5 writing PLAYERS.DAT",
          "A record may be stored twice!"},
+        {"removal torn and not undone", 0, false, {101, false, false, true}, "DY", "Error #101 writing PLAYERS.DAT",
+         "The file may be damaged! The next start finishes the delete."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);

@@ -163,6 +163,67 @@ TEST_F(RecordRunsTest, AFailedRemovalIsUndoneWholeFarIntoTheBank) {
     }
 }
 
+// A move that the disk breaks off part way, and that cannot put its old
+// bytes back either, leaves a record half of one and half of the next; the
+// undo covers it too, so that the file is as before once the disk lets it.
+TEST_F(RecordRunsTest, AMoveTornByTheDiskIsUndoneWithTheTornRecord) {
+    Open();
+    // The write of the first move, one far in, and the last.
+    for (const int operation : {7, 1089, 2603}) {
+        SCOPED_TRACE(operation);
+        dir.Write("QUESTION.DAT", Records(0, ManyRecords));
+        const long first = platform::FileOperationCount();
+        platform::InjectFileFault(operation, platform::DosShortWrite, platform::FaultKind::Short);
+        // The putting back, the operation after it, is refused once.
+        platform::WatchFileOperations([first, operation] {
+            if (platform::FileOperationCount() == first + operation + 1) {
+                platform::InjectFileFault(1, platform::DosShortWrite, platform::FaultKind::Refused);
+            }
+        });
+        const RemovalOutcome outcome = RemoveRecord(file, 1, ManyRecords);
+        platform::WatchFileOperations({});
+        platform::FailFileOperation(0, 0);
+        EXPECT_EQ(outcome.error, platform::DosShortWrite);
+        EXPECT_TRUE(outcome.fileAsBefore);
+        EXPECT_FALSE(outcome.mayBeDamaged);
+        EXPECT_TRUE(Bytes() == Records(0, ManyRecords));
+        EXPECT_FALSE(std::filesystem::exists(dir / ".QUESTION.DAT.delete"));
+    }
+}
+
+// When every write after the torn one fails as well, the undo cannot be
+// made: the outcome says the file may be damaged, the journal stays, and the
+// next start finishes the removal, dropping the torn record, of which each
+// record around it still has a whole copy.
+TEST_F(RecordRunsTest, AMoveTornByADiskThatThenFailsIsFinishedByTheNextStart) {
+    Open();
+    const std::string removed = MovedOneByOne(1, ManyRecords, ManyRecords - 1)
+                                    .substr(0, static_cast<std::size_t>(ManyRecords) * QuestionRecordSize);
+    for (const int operation : {7, 1089, 2603}) {
+        SCOPED_TRACE(operation);
+        dir.Write("QUESTION.DAT", Records(0, ManyRecords));
+        platform::InjectFileFault(operation, platform::DosShortWrite, platform::FaultKind::ShortThenOn);
+        const RemovalOutcome outcome = RemoveRecord(file, 1, ManyRecords);
+        platform::FailFileOperation(0, 0);
+        EXPECT_EQ(outcome.error, platform::DosShortWrite);
+        EXPECT_FALSE(outcome.fileAsBefore);
+        EXPECT_TRUE(outcome.mayBeDamaged);
+        ASSERT_TRUE(std::filesystem::exists(dir / ".QUESTION.DAT.delete"));
+        // The moves before the torn one are made; the torn one is part of
+        // each of its two records.
+        const std::int32_t torn = (operation - 6) / 2 + 1;
+        const std::string tornRecord = Bytes().substr(static_cast<std::size_t>(torn) * QuestionRecordSize,
+                                                      QuestionRecordSize);
+        EXPECT_NE(tornRecord.substr(2), RecordBytes(torn).substr(2));
+        EXPECT_NE(tornRecord.substr(2), RecordBytes(torn + 1).substr(2));
+
+        const RemovalRecoveryOutcome recovery = RecoverInterruptedRemoval(file);
+        EXPECT_EQ(recovery.result, RemovalRecovery::Finished);
+        EXPECT_TRUE(Bytes() == removed);
+        EXPECT_FALSE(std::filesystem::exists(dir / ".QUESTION.DAT.delete"));
+    }
+}
+
 // A file size limit makes the disk take only part of a run, as a full disk
 // does: the records before the failing one are written, the failing one is
 // no part record, and the failure is its own.

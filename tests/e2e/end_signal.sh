@@ -1,5 +1,6 @@
 # Every signal that ends the program, sent while the question form is open
-# with an edit not yet saved: the program ends at once with exit code 0, the
+# with an edit not yet saved: the program ends at once with exit code 128 +
+# the signal's number (as a shell reports a program the signal ended), the
 # terminal is given back as it was, and the data files hold exactly what they
 # held before the form opened.
 source "$E2E_LIB"
@@ -26,7 +27,7 @@ end_by_signal() {
     pid=$(e2e_sparked_pid) || e2e_fail "SIG$signal: no sparked process"
     kill -"$signal" "$pid"
     code=$(e2e_wait_exit) || e2e_fail "SIG$signal: sparked did not end"
-    [ "$code" = 0 ] || e2e_fail "SIG$signal: exit code $code"
+    [ "$code" = $((128 + $(kill -l "$signal"))) ] || e2e_fail "SIG$signal: exit code $code"
     e2e_expect_terminal_restored
     e2e_screen | grep -q "Edit Question" && e2e_fail "SIG$signal: the form is still shown"
     [ "$(stat -c %s "$dir/QUESTION.DAT") $(stat -c %s "$dir/PLAYERS.DAT")" = "483 65" ] ||

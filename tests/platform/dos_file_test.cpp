@@ -395,6 +395,42 @@ TEST_F(DosFileTest, EditorLockAdmitsOneOpenOfTheFileAtATime) {
     EXPECT_EQ(dir.Read("QUESTION.DAT"), std::string(483, 'q'));
 }
 
+// The work lock: bulk work holds it alone, readers share it, and each side
+// waits for the other no longer than it was told; it is apart from the
+// editor lock, and readers may hold it through a read-only open.
+TEST_F(DosFileTest, WorkLockKeepsReadersAndWorkApart) {
+    dir.Write("QUESTION.DAT", std::string(483, 'q'));
+    DosFile work;
+    ASSERT_EQ(work.OpenReadWrite(dir / "QUESTION.DAT"), DosOk);
+    ASSERT_TRUE(work.LockAgainstOtherEditors());
+    ASSERT_TRUE(work.LockForWork(DosFile::WorkLock::Work, 0));
+
+    DosFile reader;
+    ASSERT_EQ(reader.OpenReadOnly(dir / "QUESTION.DAT"), DosOk);
+    EXPECT_FALSE(reader.LockForWork(DosFile::WorkLock::Reading, 100));
+    DosFile otherWork;
+    ASSERT_EQ(otherWork.OpenReadWrite(dir / "QUESTION.DAT"), DosOk);
+    EXPECT_FALSE(otherWork.LockForWork(DosFile::WorkLock::Work, 0));
+
+    work.UnlockWork();
+    EXPECT_TRUE(work.IsOpen());
+    ASSERT_TRUE(reader.LockForWork(DosFile::WorkLock::Reading, 0));
+    DosFile secondReader;
+    ASSERT_EQ(secondReader.OpenReadOnly(dir / "QUESTION.DAT"), DosOk);
+    EXPECT_TRUE(secondReader.LockForWork(DosFile::WorkLock::Reading, 0));
+    EXPECT_FALSE(work.LockForWork(DosFile::WorkLock::Work, 100));
+
+    // A reader that ends lets the work in, in another process too.
+    ASSERT_EQ(reader.Close(), DosOk);
+    ASSERT_EQ(secondReader.Close(), DosOk);
+    const int otherProcess = testing_support::RunInChild([&] {
+        DosFile other;
+        if (other.OpenReadWrite(dir / "QUESTION.DAT") != DosOk) return 2;
+        return other.LockForWork(DosFile::WorkLock::Work, 0) ? 1 : 0;
+    });
+    EXPECT_EQ(otherProcess, 1);
+}
+
 TEST_F(DosFileTest, EditorLockOfAProcessThatEndedBlocksNobody) {
     dir.Write("QUESTION.DAT", std::string(483, 'q'));
     const int child = testing_support::RunInChild([&] {

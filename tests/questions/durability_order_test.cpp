@@ -77,15 +77,18 @@ TEST_F(DurabilityOrderTest, TheExportKeepsTheOldFileOnTheDiskBeforeItsNewOneTake
         ASSERT_EQ(file.Create("Question.Txt"), 0);
         EXPECT_EQ(file.WriteBank(platform::TextEncoding::Cp437), 0);
     });
+    // The new file whole on the disk, then the old one's backup, then the
+    // new file put in place (synced once more, with the old file's owner
+    // and mode).
     EXPECT_EQ(steps, (std::vector<std::string>{
+                         "write temporary of Question.Txt", "sync temporary of Question.Txt",
                          "write temporary of Question.Txt~", "sync temporary of Question.Txt~",
                          "rename to Question.Txt~", "sync directory",
-                         "write temporary of Question.Txt", "sync temporary of Question.Txt",
-                         "rename to Question.Txt", "sync directory",
+                         "sync temporary of Question.Txt", "rename to Question.Txt", "sync directory",
                      }));
 }
 
-TEST_F(DurabilityOrderTest, AnOverwritingImportTouchesTheBankOnlyOnceItsBackupIsOnTheDisk) {
+TEST_F(DurabilityOrderTest, AnOverwritingImportTouchesTheBankOnlyOnceItsBackupAndJournalAreOnTheDisk) {
     OpenSampleBank(2);
     PutFile("in.txt", "Text one?\r\n\r\nA\r\nB\r\nC\r\nD\r\n1\r\n0\r\n0\r\n\r\n");
     const auto steps = StepsOf([] {
@@ -93,11 +96,28 @@ TEST_F(DurabilityOrderTest, AnOverwritingImportTouchesTheBankOnlyOnceItsBackupIs
         ASSERT_EQ(data::OpenQuestionFile(text, "in.txt"), 0);
         EXPECT_EQ(data::ImportQuestionFile(text, data::ImportMode::Overwrite).error, 0);
     });
-    const std::vector<std::string> backup = {"write temporary of QUESTION.DAT~", "sync temporary of QUESTION.DAT~",
-                                             "rename to QUESTION.DAT~", "sync directory"};
-    ASSERT_GE(steps.size(), backup.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 4), backup);
-    EXPECT_EQ(steps[4], "write QUESTION.DAT");
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "write temporary of QUESTION.DAT~", "sync temporary of QUESTION.DAT~",
+                         "rename to QUESTION.DAT~", "sync directory",
+                         "write .QUESTION.DAT.import", "sync .QUESTION.DAT.import", "sync directory",
+                         "write QUESTION.DAT", "cut QUESTION.DAT", "sync QUESTION.DAT",
+                         "remove .QUESTION.DAT.import",
+                     }));
+}
+
+TEST_F(DurabilityOrderTest, AnAppendingImportIsJournaledAndTheJournalGoesOnlyAfterTheBank) {
+    OpenSampleBank(2);
+    PutFile("in.txt", "Text one?\r\n\r\nA\r\nB\r\nC\r\nD\r\n1\r\n0\r\n0\r\n\r\n");
+    const auto steps = StepsOf([] {
+        platform::TextReader text;
+        ASSERT_EQ(data::OpenQuestionFile(text, "in.txt"), 0);
+        EXPECT_EQ(data::ImportQuestionFile(text, data::ImportMode::Append).error, 0);
+    });
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "write .QUESTION.DAT.import", "sync .QUESTION.DAT.import", "sync directory",
+                         "write QUESTION.DAT", "cut QUESTION.DAT", "sync QUESTION.DAT",
+                         "remove .QUESTION.DAT.import",
+                     }));
 }
 
 TEST_F(DurabilityOrderTest, TheShuffleJournalIsOnTheDiskBeforeASwapAndGoesOnlyAfterTheBank) {

@@ -4,6 +4,7 @@
 #include <sys/sysmacros.h>
 
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,6 +138,28 @@ TEST_F(ExportScreenTest, ExistingFileIsReplacedWithoutAQuestionAndKeptAsItsBacku
 }
 
 // A new file has nothing to keep.
+// A bank replaced under the running editor is not exported from the old
+// copy, which nobody reads any more.
+TEST_F(ExportScreenTest, ABankReplacedMeanwhileIsNotExported) {
+    OpenBank({SampleQuestion(1)});
+    WriteFile("Q.txt", "the old file\r\n");
+    WriteFile("other.dat", ReadFile("QUESTION.DAT"));
+    ASSERT_EQ(std::rename((directory / "other.dat").c_str(), (directory / "QUESTION.DAT").c_str()), 0);
+    const std::vector<std::string> names = DirectoryNames();
+    script.Keys("Q.txt")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+            EXPECT_TRUE(RowHolds(11, "QUESTION.DAT was replaced or removed; restart SparkEd to see it.")) << Row(11);
+            EXPECT_TRUE(RowHolds(12, "File NOT written.")) << Row(12);
+        })
+        .Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
+    EXPECT_EQ(DirectoryNames(), names);
+}
+
 TEST_F(ExportScreenTest, ANewFileGetsNoBackup) {
     OpenBank({SampleQuestion(1)});
     script.Keys("new.txt").Key(KeyEnter);
@@ -276,14 +299,16 @@ struct FailureCase {
 // only when it was written whole.
 TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
     // Create, the bank's size, then per question a read and ten lines; the
-    // commit last: the rest of the bytes, their sync, the rename.
+    // new file's sync; the commit last: its own step, the sync once the old
+    // file's owner and mode are taken over, the rename.
     const FailureCase cases[] = {
         {"read of question 2", 14, platform::DosShortRead},
         {"first line", 4, platform::DosShortWrite},
         {"last line", 24, platform::DosShortWrite},
-        {"commit", 25, platform::DosAccessDenied},
-        {"commit: the sync", 26, platform::DosShortWrite},
-        {"commit: the rename", 27, platform::DosAccessDenied},
+        {"the new file's sync", 25, platform::DosShortWrite},
+        {"commit", 26, platform::DosAccessDenied},
+        {"commit: the sync", 27, platform::DosShortWrite},
+        {"commit: the rename", 28, platform::DosAccessDenied},
     };
     OpenBank({SampleQuestion(1), SampleQuestion(2)});
     const platform::CellArray before = platform::Cells();
@@ -332,16 +357,17 @@ TEST_F(ExportScreenTest, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
 // fails after it keeps the old file too.
 TEST_F(ExportScreenTest, ABackupThatFailsKeepsTheOldFile) {
     // Create, the bank's size, then per question a read and ten lines; the
-    // backup's six steps; the commit last. Once the backup is in place (its
-    // directory's sync comes after), it is the new one.
+    // new file's sync; the backup's six steps; the commit last. Once the
+    // backup is in place (its directory's sync comes after), it is the new one.
     const FailureCase cases[] = {
-        {"backup: the old file", 14, platform::DosAccessDenied},
-        {"backup: its temporary", 15, platform::DosAccessDenied},
-        {"backup: the copy", 16, platform::DosShortWrite},
-        {"backup: the copy's sync", 17, platform::DosShortWrite},
-        {"backup: putting it in place", 18, platform::DosAccessDenied},
-        {"backup: its directory's sync", 19, platform::DosShortWrite},
-        {"commit after the backup", 20, platform::DosAccessDenied},
+        {"the new file's sync", 14, platform::DosShortWrite},
+        {"backup: the old file", 15, platform::DosAccessDenied},
+        {"backup: its temporary", 16, platform::DosAccessDenied},
+        {"backup: the copy", 17, platform::DosShortWrite},
+        {"backup: the copy's sync", 18, platform::DosShortWrite},
+        {"backup: putting it in place", 19, platform::DosAccessDenied},
+        {"backup: its directory's sync", 20, platform::DosShortWrite},
+        {"commit after the backup", 21, platform::DosAccessDenied},
     };
     OpenBank({SampleQuestion(1)});
     const platform::CellArray before = platform::Cells();
@@ -363,7 +389,7 @@ TEST_F(ExportScreenTest, ABackupThatFailsKeepsTheOldFile) {
         platform::FailFileOperation(0, 0);
         ExpectScreenRestored(before);
         EXPECT_EQ(ReadFile("Q.txt"), "the old file\r\n");
-        const bool backupMade = c.operation >= 19;
+        const bool backupMade = c.operation >= 20;
         EXPECT_EQ(ReadFile("Q.txt~"), backupMade ? "the old file\r\n" : "the older backup\r\n");
         EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"Q.txt", "Q.txt~", "QUESTION.DAT"}));
     }

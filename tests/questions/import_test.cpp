@@ -13,6 +13,7 @@
 #include "console/toolkit.h"
 #include "data/data_files.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 #include "platform/video.h"
 #include "question_file_fixture.h"
 #include "support/file_bytes.h"
@@ -221,6 +222,33 @@ TEST_F(ImportScreenTest, FileThatCannotBeOpenedClearsTheScreenShowsTheBoxAndLeav
     }
 }
 
+// An export or a check from the command line under way holds the bank for
+// reading: the import waits a few seconds for it, then says why it did
+// nothing, and leaves the bank and its older backup as they were.
+TEST_F(ImportScreenTest, AnImportWhileACommandReadsTheBankWaitsThenSaysSo) {
+    OpenBank(Samples(3));
+    const std::string bank = ReadFile("QUESTION.DAT");
+    WriteFile("QUESTION.DAT~", "the older backup");
+    WriteFile("q.txt", Block("1", "\r\n"));
+    platform::DosFile exporting;
+    ASSERT_EQ(exporting.OpenReadOnly((directory / "QUESTION.DAT").string()), platform::DosOk);
+    ASSERT_TRUE(exporting.LockForWork(platform::DosFile::WorkLock::Reading, 0));
+    script.Key('o')
+        .Keys("q.txt")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(8, "QUESTION.DAT is being exported or checked by a command; try again later."))
+                << Row(8);
+            EXPECT_TRUE(RowHolds(9, "Bank NOT changed.")) << Row(9);
+        })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(ReadFile("QUESTION.DAT"), bank);
+    EXPECT_EQ(ReadFile("QUESTION.DAT~"), "the older backup");
+    EXPECT_FALSE(std::filesystem::exists(directory / ".QUESTION.DAT.import"));
+}
+
 // Read as a text file, the bank would be cut before it is read (Overwrite)
 // or garbage added from it (Append): it is refused by whatever name. So is
 // the bank's backup, which Overwrite would replace before reading it.
@@ -395,9 +423,10 @@ TEST_F(ImportScreenTest, ReadFailureShowsTheBoxAndCutsTheBank) {
     script.Key('o')
         .Keys("q.txt")
         // Open, the look at the first question (8 lines), the backup (4),
-        // the look at the bank's size, then block 1 (9 lines and a write),
-        // its separator, the first line of block 2 and into it.
-        .Check([] { platform::FailFileOperation(28, platform::DosShortRead); })
+        // the journal's look at the bank and its backup (9) and its making
+        // (4), the look at the bank's size, then block 1 (9 lines and a
+        // write), its separator, the first line of block 2 and into it.
+        .Check([] { platform::FailFileOperation(41, platform::DosShortRead); })
         .Key(KeyEnter)
         .Check([&] {
             EXPECT_TRUE(RowHolds(8, "Error #100 occured during while reading in questions")) << Row(8);

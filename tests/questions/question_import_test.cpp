@@ -390,7 +390,9 @@ TEST_F(QuestionImportTest, ASkippedRepeatIsNotLeftOut) {
 // The bank's questions are looked up before the first is appended: a
 // failure reading any of them stops the import with the bank as it was.
 TEST_F(QuestionImportTest, ABankThatCannotBeReadBeforeAnAppendKeepsItsQuestions) {
-    // The operations before: the bank's size and its placeholder.
+    // The operations before: the bank's size, the journal's six steps (the
+    // bank's size again, made, written, synced, closed, its directory
+    // synced) and the placeholder.
     for (int question = 1; question <= 4; ++question) {
         SCOPED_TRACE(question);
         OpenBank(Samples(4));
@@ -398,7 +400,7 @@ TEST_F(QuestionImportTest, ABankThatCannotBeReadBeforeAnAppendKeepsItsQuestions)
         WriteFile("in.txt", Blocks(2));
         platform::TextReader file;
         ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
-        platform::FailFileOperation(2 + question, platform::DosShortRead);
+        platform::FailFileOperation(8 + question, platform::DosShortRead);
         const ImportResult result = data::ImportQuestionFile(file, ImportMode::Append, platform::TextEncoding::Auto,
                                                              {}, data::RepeatHandling::Skip);
         platform::FailFileOperation(0, 0);

@@ -744,6 +744,23 @@ TEST_F(QuestionListTest, ASaveAfterTheBankWasReplacedWritesNothing) {
     EXPECT_EQ(testing_support::FileBytes("old.dat"), oldBytes);
 }
 
+// Nor does Find search the old bank, which nobody reads any more.
+TEST_F(QuestionListTest, FindInABankThatWasReplacedSearchesNothing) {
+    OpenSampleBank(3);
+    const std::vector<std::uint8_t> newBank = BankBytes(SampleQuestions(5));
+    testing_support::PutFile("new.dat", std::string(newBank.begin(), newBank.end()));
+    script.Check([] { ASSERT_EQ(std::rename("new.dat", "QUESTION.DAT"), 0); });
+    script.Key('f');
+    script.Check([this] {
+        EXPECT_EQ(AttributeAt(4, 10), 0x4F);
+        EXPECT_EQ(Text(8, 11, 64), "QUESTION.DAT was replaced or removed; restart SparkEd to see it.");
+        EXPECT_NE(Row(12).find("Nothing searched."), std::string::npos) << Row(12);
+        EXPECT_EQ(Row(7).find("Search String"), std::string::npos) << Row(7);
+    });
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList();
+}
+
 class QuestionListFailureTest : public QuestionListTest {
 protected:
     void ExpectErrorBox(const std::string& line1) {

@@ -34,6 +34,13 @@ using testing_support::QuestionBankTest;
 
 const std::string ShuffleHint = " How many times should SparkEd swap two questions? ";
 
+std::vector<std::string> DirectoryEntries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 class ShuffleTest : public QuestionBankTest {
 protected:
     void Shuffle() {
@@ -87,6 +94,32 @@ protected:
             EXPECT_EQ(Text(17, 12, 5), std::string(5, '\xB0'));  // an empty field
             EXPECT_EQ(Row(25), PadRight(ShuffleHint, 80));
         });
+    }
+
+    // A pass (seeded so that it swaps two different questions) whose second
+    // write and all after it fail, so that its first cannot be put back: the
+    // journal stays, as the box says.
+    void CutASwapShortOnTheScreen() {
+        SeedForASwapOfTwoOfThree();
+        script.Keys("1");
+        // After Enter: the bank's size, the journal's four steps, read a,
+        // read b, the journal entry, write a; then write b and all after it fail.
+        script.Check([] { platform::InjectFileFault(10, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
+        script.Key(KeyEnter);
+        ExpectShortWriteBox(true);
+        Shuffle();
+        platform::FailFileOperation(0, 0);
+    }
+
+    // Each question of before once, in whatever order, numbered by its
+    // position, and no journal left.
+    void ExpectEveryQuestionOnce(std::vector<data::QuestionBytes> before) {
+        std::vector<data::QuestionBytes> after = Contents();
+        std::sort(after.begin(), after.end());
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(after, before);
+        for (std::int32_t n = 1; n < RecordsInFile(); ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
     }
 
     // The questions with their numbers set aside, in file order.
@@ -257,13 +290,6 @@ TEST_F(ShuffleTest, ABankReplacedMeanwhileIsNotShuffled) {
     EXPECT_EQ(testing_support::FileBytes("old.dat"), oldBytes);
 }
 
-std::vector<std::string> DirectoryEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One pass on a bank of three, failing each of its file operations in turn:
 // the bank is as it was, the box tells, and no journal is left behind.
 TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
@@ -297,25 +323,55 @@ TEST_F(ShuffleTest, AFailedPassLeavesTheBankAsItWasAndNoJournal) {
 TEST_F(ShuffleTest, ASwapThatCannotBeUndoneIsFinishedByTheNextStart) {
     OpenSampleBank(3);
     const std::vector<data::QuestionBytes> before = Contents();
-    SeedForASwapOfTwoOfThree();
-    script.Keys("1");
-    script.Check([] { platform::InjectFileFault(10, platform::DosShortWrite, platform::FaultKind::FromThenOn); });
-    script.Key(KeyEnter);
-    ExpectShortWriteBox(true);
-    Shuffle();
-    platform::FailFileOperation(0, 0);
+    CutASwapShortOnTheScreen();
     EXPECT_NE(Contents(), before);  // one question twice, one gone
     EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle", "QUESTION.DAT"}));
 
     const data::RecoveryOutcome recovery = data::RecoverInterruptedShuffle();
     EXPECT_EQ(recovery.result, data::ShuffleRecovery::SwapFinished);
-    std::vector<data::QuestionBytes> after = Contents();
-    std::vector<data::QuestionBytes> expected = before;
-    std::sort(after.begin(), after.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(after, expected);
-    for (std::int32_t n = 1; n <= 3; ++n) EXPECT_EQ(RecordInFile(n).QuestionNumber, n);
-    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"QUESTION.DAT"});
+    ExpectEveryQuestionOnce(before);
+}
+
+// The journal that such a failed pass left does not stand in the way of
+// the next shuffle of the same session: its swap is finished on the spot and
+// the new shuffle goes on, with every question once at the end.
+TEST_F(ShuffleTest, AShuffleAfterAFailedPassFinishesItsSwapAndGoesOn) {
+    OpenSampleBank(3);
+    const std::vector<data::QuestionBytes> before = Contents();
+    CutASwapShortOnTheScreen();
+    ASSERT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle", "QUESTION.DAT"}));
+
+    TypePasses("5");
+    Shuffle();
+    EXPECT_EQ(Row(11).find("Error"), std::string::npos) << Row(11);
+    ExpectEveryQuestionOnce(before);
+}
+
+// One that cannot be applied is set aside, and the box says why no shuffle
+// was made.
+TEST_F(ShuffleTest, AShuffleAfterAFailedPassSaysWhyItCannotStart) {
+    OpenSampleBank(3);
+    CutASwapShortOnTheScreen();
+    // The bank changed since (a question the game replaced, say): the swap
+    // no longer fits it.
+    data::QuestionRecord other = SampleQuestion(9);
+    other.QuestionNumber = 1;
+    ASSERT_EQ(data::WriteQuestion(1, other), platform::DosOk);
+    ASSERT_EQ(data::WriteQuestion(3, other), platform::DosOk);
+    const std::vector<std::uint8_t> changed = FileBytes();
+
+    TypePasses("5");
+    script.Check([this] {
+        EXPECT_NE(Row(11).find("A shuffle journal was found that does not fit QUESTION.DAT."), std::string::npos)
+            << Row(11);
+        EXPECT_NE(Row(12).find("It was set aside as .QUESTION.DAT.shuffle.set-aside."), std::string::npos) << Row(12);
+        EXPECT_NE(Row(13).find("The bank may hold a question twice; no shuffle was made."), std::string::npos)
+            << Row(13);
+    });
+    script.Key(KeyEnter);
+    Shuffle();
+    EXPECT_EQ(FileBytes(), changed);
+    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".QUESTION.DAT.shuffle.set-aside", "QUESTION.DAT"}));
 }
 
 // The journal is made exclusively: a file or a link under its name (one

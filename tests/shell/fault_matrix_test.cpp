@@ -268,7 +268,7 @@ protected:
 
     static bool JournalLeft() {
         return std::filesystem::exists(".QUESTION.DAT.shuffle") || std::filesystem::exists(".QUESTION.DAT.delete") ||
-               std::filesystem::exists(".PLAYERS.DAT.delete");
+               std::filesystem::exists(".PLAYERS.DAT.delete") || std::filesystem::exists(".QUESTION.DAT.import");
     }
 
     void Prepare(const Journey& journey) {

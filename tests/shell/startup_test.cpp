@@ -30,7 +30,24 @@ using shell_testing::ShellTest;
 using testing_support::FileBytes;
 using testing_support::PutFile;
 
-class StartUpTest : public ShellTest {};
+class StartUpTest : public ShellTest {
+protected:
+    // The start-up of a bank that work a kill cut short left: the red box
+    // with its two lines, before the main menu; Enter, then the menu; Esc.
+    void StartWithTheBox(const std::string& line1, const std::string& line2) {
+        script
+            .Check([this, line1, line2] {
+                EXPECT_EQ(AttributeAt(3, 10), 0x4F);
+                EXPECT_NE(Row(11).find(line1), std::string::npos) << Row(11);
+                EXPECT_NE(Row(12).find(line2), std::string::npos) << Row(12);
+                EXPECT_EQ(Row(6).find("Q Question(s)"), std::string::npos) << "the main menu is not drawn yet";
+            })
+            .Key(KeyEnter)
+            .Check([this] { EXPECT_NE(Row(6).find("Q Question(s)"), std::string::npos); })
+            .Key(KeyEsc);
+        Run(shell::RunProgram);
+    }
+};
 
 std::string Byte(std::uint8_t value) { return std::string(1, static_cast<char>(value)); }
 
@@ -321,20 +338,37 @@ TEST_F(StartUpTest, FinishesASwapThatAKillCutShortBeforeTheMainMenu) {
     testing_support::CutAShuffleShort(1, 3);
     ASSERT_NE(FileBytes("QUESTION.DAT"), BankOf({"three", "two", "one"}));
 
-    script
-        .Check([this] {
-            EXPECT_EQ(AttributeAt(3, 10), 0x4F);
-            EXPECT_NE(Row(11).find("A shuffle was cut short; its last swap is finished."), std::string::npos) << Row(11);
-            EXPECT_NE(Row(12).find("Every question is in QUESTION.DAT once."), std::string::npos)
-                << Row(12);
-            EXPECT_EQ(Row(6).find("Q Question(s)"), std::string::npos) << "the main menu is not drawn yet";
-        })
-        .Key(KeyEnter)
-        .Check([this] { EXPECT_NE(Row(6).find("Q Question(s)"), std::string::npos); })
-        .Key(KeyEsc);
-    Run(shell::RunProgram);
+    StartWithTheBox("A shuffle was cut short; its last swap is finished.", "Every question is in QUESTION.DAT once.");
     EXPECT_EQ(FileBytes("QUESTION.DAT"), BankOf({"three", "two", "one"}));
     EXPECT_FALSE(Exists(".QUESTION.DAT.shuffle"));
+}
+
+// A kill in the middle of an import: start-up puts the bank back as it was
+// before the main menu, and says so.
+TEST_F(StartUpTest, UndoesAnImportThatAKillCutShortBeforeTheMainMenu) {
+    struct Case {
+        const char* name;
+        data::ImportMode mode;
+        const char* line1;
+    };
+    const Case cases[] = {
+        {"Append", data::ImportMode::Append, "An import was cut short; the questions it added are taken out."},
+        {"Overwrite", data::ImportMode::Overwrite,
+         "An import was cut short; QUESTION.DAT is copied back from QUESTION.DAT~."},
+    };
+    std::string text;
+    for (int n = 1; n <= 1500; ++n) text += "New " + std::to_string(n) + "\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n";
+    PutFile("new.txt", text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bank = BankOf({"one", "two", "three"});
+        PutFile("QUESTION.DAT", bank);
+        ASSERT_TRUE(testing_support::KillAnImportPartWay(c.mode, "new.txt", 600));
+        ASSERT_NE(FileBytes("QUESTION.DAT"), bank);
+        StartWithTheBox(c.line1, "QUESTION.DAT holds its 3 questions of before.");
+        EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+        EXPECT_FALSE(Exists(".QUESTION.DAT.import"));
+    }
 }
 
 TEST_F(StartUpTest, AJournalThatDoesNotFitIsSetAsideWithABox) {

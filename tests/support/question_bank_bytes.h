@@ -1,7 +1,9 @@
 // Question bank files as tests lay them down: the blank placeholder record,
-// then the given questions as records 1, 2, ...; and a bank that a kill left
-// in the middle of a swap of the shuffle.
+// then the given questions as records 1, 2, ...; and banks that a kill left
+// in the middle of a swap of the shuffle or of an import.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -10,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "data/data_files.h"
+#include "data/question_import.h"
 #include "data/question_record.h"
 #include "data/question_shuffle.h"
 #include "platform/dos_error.h"
+#include "platform/text_file.h"
+#include "support/child_process.h"
 
 namespace testing_support {
 
@@ -43,6 +48,23 @@ inline void CutAShuffleShort(std::int32_t a, std::int32_t b) {
         platform::FailFileOperation(0, 0);
     }
     data::QuestionBank.Close();
+}
+
+// QUESTION.DAT (in the working directory) as a kill -9 leaves an import of
+// the named text file: the process ends on the spot once the bank holds
+// more than records records. False when the import ended before that.
+inline bool KillAnImportPartWay(data::ImportMode mode, const std::string& textFile, std::int32_t records) {
+    const int status = RunInChild([&] {
+        platform::TextReader file;
+        if (file.Open(textFile) != platform::DosOk || data::QuestionBank.Open("QUESTION.DAT") != platform::DosOk) {
+            return 1;
+        }
+        data::ImportQuestionFile(file, mode, platform::TextEncoding::Auto, [records](std::int64_t, std::int64_t) {
+            if (data::QuestionBank.RecordCount() > records) ::_exit(0);
+        });
+        return 2;
+    });
+    return status == 0;
 }
 
 }  // namespace testing_support

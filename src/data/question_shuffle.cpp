@@ -136,11 +136,16 @@ const QuestionBytes& Latest(const QuestionBytes& question, const QuestionBytes& 
 
 std::string JournalPath() { return std::string(ShuffleJournalName); }
 
+RecoveryOutcome SetAside() {
+    const int error = platform::RenameFile(JournalPath(), std::string(SetAsideJournalName));
+    return {error == DosOk ? ShuffleRecovery::SetAside : ShuffleRecovery::Failed, error};
+}
+
 }  // namespace
 
 int QuestionShuffle::Start() {
     neededAtStart_ = false;
-    if (const int error = journal_.CreateNew(JournalPath())) return error;
+    if (const int error = journal_.CreatePrivate(JournalPath())) return error;
     // On the disk from the start, holding no swap, so that every entry
     // later goes over blocks the file has already.
     int error = journal_.WriteAt(0, MakeEntry(0, 0, {}, {}));
@@ -200,18 +205,19 @@ RecoveryOutcome RecoverInterruptedShuffle() {
     if (opened != DosOk && platform::IsPlainFile(JournalPath())) return {ShuffleRecovery::Unreadable, opened};
     Swap swap;
     const EntryRead read = opened == DosOk ? ReadEntry(journal, swap) : EntryRead{};
+    // One another user could have written is no record of this program's:
+    // applied, it would let that user move questions at will.
+    const bool own = journal.IsPrivate();
     journal.Close();
     if (read.error != DosOk) return {ShuffleRecovery::Unreadable, read.error};
+    if (!own && opened == DosOk) return SetAside();
     if (read.noSwap) {
         platform::RemoveFile(JournalPath());
         return {};
     }
     QuestionBytes atA{};
     QuestionBytes atB{};
-    if (!read.whole || !Fits(swap, atA, atB)) {
-        const int error = platform::RenameFile(JournalPath(), std::string(SetAsideJournalName));
-        return {error == DosOk ? ShuffleRecovery::SetAside : ShuffleRecovery::Failed, error};
-    }
+    if (!read.whole || !Fits(swap, atA, atB)) return SetAside();
     const QuestionBytes newA = Renumbered(Latest(swap.recordB, atA, atB), swap.a);
     const QuestionBytes newB = Renumbered(Latest(swap.recordA, atB, atA), swap.b);
     int error = QuestionBank.Write(swap.a, newA);

@@ -7,7 +7,8 @@
 // and those a killed run left of the same file are removed when the next
 // replacement of it begins. Only a regular file or a new name is replaced: a
 // device, a FIFO, a socket or a directory under that name is refused (5),
-// and links are followed by the rule of trusted_open.h. Where the directory
+// and links are followed by the rule of trusted_open.h; a file that no one
+// may write (no write bit) is refused too. Where the directory
 // takes no new files, a file that may be written is rewritten in place, and
 // a failure there puts its old bytes back.
 #pragma once
@@ -16,6 +17,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "platform/descriptor.h"
 
 namespace platform {
 
@@ -27,7 +30,9 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Checks the name (a DOS name, see dos_file.h) and makes the temporary.
-    int Begin(const std::string& name);
+    // A file new under the name gets newFilePermissions, as far as the
+    // umask lets it (an old file's are kept).
+    int Begin(const std::string& name, mode_t newFilePermissions = 0666);
     // The next bytes of the new file; the first error sticks, and Commit
     // then refuses.
     int Append(std::string_view bytes);
@@ -47,8 +52,11 @@ private:
     // that the disk refused after those bytes.
     int CommitInPlace(std::string_view bytes, int failAfterWrite);
 
-    std::string target_;
-    std::string temporary_;
+    std::string target_;     // the path, for messages
+    Descriptor directory_;   // where the file is, found once
+    std::string name_;       // its name there
+    std::string temporary_;  // the temporary's name there
+    mode_t newFilePermissions_ = 0666;
     int descriptor_ = -1;     // the temporary
     int oldDescriptor_ = -1;  // the old file, read and written in place
     struct stat old_ {};      // its owner, group and mode
@@ -68,12 +76,16 @@ void RemoveStaleTemporariesOf(const std::string& name);
 
 // The pieces of a replacement, for other units that put a file in place
 // (the backups of backup_file.h):
-// A new, empty temporary beside target, named by the rule above, once the
-// temporaries a killed run left of target are gone. Its descriptor, with its
-// name in temporary; -1 with errno set on failure.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary);
+// A new, empty temporary (mode 0600) beside the file name in directory,
+// named by the rule above, once the temporaries a killed run left of it are
+// gone. Its descriptor, with its name in temporary; -1 with errno set on
+// failure.
+int CreateTemporaryIn(int directory, const std::string& name, std::string& temporary);
 // The new file takes the old one's owner, group and mode, as far as this
-// user may give them.
+// user may give them; never the set-uid or set-gid bit.
 void TakeOverOwnership(int descriptor, const struct stat& old);
+// A file root makes goes to the owner and group of its directory (the
+// game's user, who must be able to update it); anyone else keeps it.
+void GiveToDirectoryOwner(int descriptor, int directory);
 
 }  // namespace platform

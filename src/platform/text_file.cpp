@@ -104,6 +104,7 @@ int TextReader::Open(const std::string& name) {
     struct stat status {};
     const int error = ::fstat(descriptor, &status) != 0 ? DosErrorFromErrno(errno)
                       : !S_ISREG(status.st_mode)      ? DosAccessDenied
+                      : status.st_size > LargestTextFile ? DosFileTooLarge
                                                       : DosOk;
     if (error != DosOk) {
         ::close(descriptor);

@@ -16,6 +16,11 @@ namespace platform {
 
 constexpr std::size_t MaxLineLength = 255;
 
+// Far above any text the game can use (a full bank's export is some 16 MB):
+// reading a larger file (a sparse one of gigabytes of zeros, say) would take
+// minutes to come to nothing.
+constexpr std::int64_t LargestTextFile = std::int64_t{256} * 1024 * 1024;
+
 // How the bytes of a text file stand for code page 437 text: as they are,
 // as UTF-8, or (Auto) as UTF-8 only when the whole file is well-formed
 // UTF-8 with at least one character outside ASCII.
@@ -32,7 +37,7 @@ public:
 
     // Opens for reading only; anything but a regular file (a directory, a
     // FIFO, a device) or an unreadable file fails here (5), a missing one
-    // with 2.
+    // with 2, one larger than LargestTextFile with 8.
     int Open(const std::string& name);
     // Reads standard input to its end, whatever it is (a pipe, a file), into
     // an unnamed temporary file, so that it reads like any other file.
@@ -85,7 +90,10 @@ private:
 // stays as it was and no temporary file is left.
 class TextWriter {
 public:
-    int Create(const std::string& name) { return file_.Begin(name); }
+    // A new file gets newFilePermissions, as far as the umask lets it.
+    int Create(const std::string& name, mode_t newFilePermissions = 0666) {
+        return file_.Begin(name, newFilePermissions);
+    }
     int WriteLine(std::string_view line);
     int Commit() { return file_.Commit(); }
     void Abandon() { file_.Abandon(); }

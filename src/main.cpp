@@ -70,11 +70,7 @@ int main(int argc, char* argv[]) {
         }
         if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
         IgnoreSignalsOfFailedWrites();
-        // A progress line between the lines of an export shown on the same
-        // terminal would only garble them.
-        const bool exportShown = line.command == commands::Command::Export && line.file == "-" &&
-                                 ::isatty(STDOUT_FILENO) == 1;
-        const bool showProgress = ::isatty(STDERR_FILENO) == 1 && !exportShown;
+        const bool showProgress = ::isatty(STDERR_FILENO) == 1;
         return commands::RunCommand(line, std::cout, std::cerr, showProgress);
     }
 

@@ -34,7 +34,9 @@ int QuestionFileExport::Create(const std::string& name) {
     path_ = platform::ResolveDosName(name);
     replacing_ = std::filesystem::exists(path_, ignored);
     if (IsDataFile(name)) return platform::DosAccessDenied;
-    return file_.Create(name);
+    // The export holds every question and answer: no one may read it who
+    // may not read the bank.
+    return file_.Create(name, QuestionBank.IsOpen() ? QuestionBank.Permissions() : 0666);
 }
 
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {

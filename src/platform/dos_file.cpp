@@ -180,6 +180,11 @@ int DosFile::CreateNew(const std::string& name) { return Open(name, O_RDWR | O_C
 
 int DosFile::CreatePrivate(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_EXCL, false, 0600); }
 
+mode_t DosFile::Permissions() const {
+    struct stat status {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 ? status.st_mode & 0777 : 0666;
+}
+
 bool DosFile::IsPrivate() const {
     struct stat status {};
     return descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 &&

@@ -125,6 +125,8 @@ public:
 
     bool IsOpen() const { return descriptor_ >= 0; }
     FileIdentity Identity() const { return IdentityOf(descriptor_); }
+    // Its permission bits (0666 when they cannot be had).
+    mode_t Permissions() const;
     // The DOS name names this open file (through any link or case of the name).
     bool IsFile(const std::string& name) const;
 

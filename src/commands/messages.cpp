@@ -47,7 +47,8 @@ std::string VisibleText(std::string_view text) {
             taken = length;
         } else {
             // A byte of another code page (code page 437's letters) stays,
-            // but not one that an 8-bit terminal takes as a command.
+            // but not one that an 8-bit terminal takes as a command (code
+            // page 437's letters of 128 to 159 included).
             visible += byte <= 0x9F ? Escape("\\x", byte, 2) : std::string(1, text[0]);
         }
         text.remove_prefix(taken);

@@ -90,27 +90,32 @@ int MakeBackup(const std::string& path) {
     // Non-blocking, so that a FIFO put under the name cannot hold up the
     // open; a link is followed only by the rule of trusted_open.h.
     TrustedPlace place;
-    Descriptor source(RetryInterrupted([&] { return OpenTrustedIn(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0, place); }));
+    const Descriptor source(
+        RetryInterrupted([&] { return OpenTrustedIn(path, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0, place); }));
     if (!source.IsOpen()) return DosOpenError(place.path, errno);
+    return MakeBackupOf(source.Get(), place.directory.Get(), place.name, place.path);
+}
+
+int MakeBackupOf(int source, int directory, const std::string& name, const std::string& path) {
     struct stat original {};
-    if (::fstat(source.Get(), &original) != 0) return DosErrorFromErrno(errno);
+    if (::fstat(source, &original) != 0) return DosErrorFromErrno(errno);
     if (!S_ISREG(original.st_mode)) return DosAccessDenied;
     if (original.st_size > LargestFileBackedUp) return DosFileTooLarge;
 
-    const std::string backup = BackupName(place.name);
+    const std::string backup = BackupName(name);
     std::string temporary;
     if (const int fault = InjectedFault()) return fault;
-    Descriptor copy(CreateTemporaryIn(place.directory.Get(), backup, temporary));
-    if (!copy.IsOpen()) return DosOpenError(BackupName(place.path), errno);
+    Descriptor copy(CreateTemporaryIn(directory, backup, temporary));
+    if (!copy.IsOpen()) return DosOpenError(BackupName(path), errno);
 
-    int error = CopyContent(source.Get(), copy.Get(), original.st_size);
+    int error = CopyContent(source, copy.Get(), original.st_size);
     if (error == DosOk) {
         TakeOverOwnership(copy.Get(), original);
         error = SyncDescriptor(copy.Get());
     }
     if (const int closed = copy.Close(); error == DosOk) error = closed;
-    if (error == DosOk) error = RenameIntoPlace(place.directory.Get(), temporary, backup);
-    if (error != DosOk) ::unlinkat(place.directory.Get(), temporary.c_str(), 0);
+    if (error == DosOk) error = RenameIntoPlace(directory, temporary, backup);
+    if (error != DosOk) ::unlinkat(directory, temporary.c_str(), 0);
     return error;
 }
 

@@ -25,5 +25,8 @@ std::string BackupName(const std::string& path);
 // no new file 5, a full disk 101. On failure
 // the older backup, if any, stays as it was and no partial copy is left.
 int MakeBackup(const std::string& path);
+// The same for the file open as source, named name in the directory open as
+// directory (path names it in messages): the backup goes beside it there.
+int MakeBackupOf(int source, int directory, const std::string& name, const std::string& path);
 
 }  // namespace platform

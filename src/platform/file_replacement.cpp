@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/backup_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/retry_interrupted.h"
@@ -188,12 +189,12 @@ int CreateTemporaryIn(int directory, const std::string& name, std::string& tempo
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
-int FileReplacement::Begin(const std::string& name, mode_t newFilePermissions) {
+int FileReplacement::Begin(const std::string& name, const NewFileRule& rule) {
     if (const int fault = InjectedFault()) return fault;
     Abandon();
     const std::string resolved = ResolveDosName(name);
     if (resolved.empty()) return DosFileNotFound;
-    newFilePermissions_ = newFilePermissions;
+    rule_ = rule;
 
     // Looked at through a descriptor that cannot do anything to a device or
     // a FIFO (O_PATH), and then opened for writing only if it is a file.
@@ -290,8 +291,8 @@ int FileReplacement::CommitThroughTemporary() {
         if (oldExists_) {
             TakeOverOwnership(descriptor_, old_);
         } else {
-            GiveToDirectoryOwner(descriptor_, directory_.Get());
-            ::fchmod(descriptor_, ModeForNewFile(newFilePermissions_));
+            if (rule_.forDirectoryOwner) GiveToDirectoryOwner(descriptor_, directory_.Get());
+            ::fchmod(descriptor_, ModeForNewFile(rule_.permissions));
         }
         error = SyncDescriptor(descriptor_);
     }
@@ -350,9 +351,16 @@ void RemoveStaleTemporariesOf(const std::string& name) {
     if (place.directory.IsOpen()) RemoveStaleTemporaries(place.directory.Get(), place.name);
 }
 
-int ReplaceWholeFile(const std::string& name, std::string_view content) {
+int FileReplacement::BackUpOldFile() {
+    // Counted as MakeBackup's open of the file is.
+    if (const int fault = InjectedFault()) return fault;
+    if (!oldExists_ || oldDescriptor_ < 0) return DosErrorFromErrno(EBADF);
+    return MakeBackupOf(oldDescriptor_, directory_.Get(), name_, target_);
+}
+
+int ReplaceWholeFile(const std::string& name, std::string_view content, const NewFileRule& rule) {
     FileReplacement replacement;
-    if (const int error = replacement.Begin(name)) return error;
+    if (const int error = replacement.Begin(name, rule)) return error;
     if (const int error = replacement.Append(content)) return error;
     return replacement.Commit();
 }

@@ -22,6 +22,15 @@
 
 namespace platform {
 
+// How a file that is not there yet is made (an old file's owner, group and
+// mode are kept).
+struct NewFileRule {
+    mode_t permissions = 0666;  // as far as the process's umask lets them
+    // Made by root, it goes to the owner and group of its directory: a file
+    // the game, running as that user, must update (SPARKIT.CFG).
+    bool forDirectoryOwner = false;
+};
+
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -29,10 +38,14 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Checks the name (a DOS name, see dos_file.h) and makes the temporary.
-    // A file new under the name gets newFilePermissions, as far as the
-    // umask lets it (an old file's are kept).
-    int Begin(const std::string& name, mode_t newFilePermissions = 0666);
+    // Checks the name (a DOS name, see dos_file.h) and makes the temporary;
+    // a file new under the name is made by the rule.
+    int Begin(const std::string& name, const NewFileRule& rule = {});
+    // A file was there under the name, which Commit replaces.
+    bool Replacing() const { return oldExists_; }
+    // Keeps the old file, the very one Begin found, as its backup in the
+    // same directory (backup_file.h); the DOS error number, or 0.
+    int BackUpOldFile();
     // The next bytes of the new file; the first error sticks, and Commit
     // then refuses.
     int Append(std::string_view bytes);
@@ -56,7 +69,7 @@ private:
     Descriptor directory_;   // where the file is, found once
     std::string name_;       // its name there
     std::string temporary_;  // the temporary's name there
-    mode_t newFilePermissions_ = 0666;
+    NewFileRule rule_;
     int descriptor_ = -1;     // the temporary
     int oldDescriptor_ = -1;  // the old file, read and written in place
     struct stat old_ {};      // its owner, group and mode
@@ -68,7 +81,7 @@ private:
 };
 
 // The file holds exactly content afterwards, or (on an error) what it held.
-int ReplaceWholeFile(const std::string& name, std::string_view content);
+int ReplaceWholeFile(const std::string& name, std::string_view content, const NewFileRule& rule = {});
 
 // Removes what killed replacements of the DOS name left (see above), as the
 // next replacement of it would; start-up calls it for the files it knows.

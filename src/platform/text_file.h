@@ -90,13 +90,14 @@ private:
 // stays as it was and no temporary file is left.
 class TextWriter {
 public:
-    // A new file gets newFilePermissions, as far as the umask lets it.
-    int Create(const std::string& name, mode_t newFilePermissions = 0666) {
-        return file_.Begin(name, newFilePermissions);
-    }
+    // A new file is made by the rule.
+    int Create(const std::string& name, const NewFileRule& rule = {}) { return file_.Begin(name, rule); }
     int WriteLine(std::string_view line);
     int Commit() { return file_.Commit(); }
     void Abandon() { file_.Abandon(); }
+    // See FileReplacement::Replacing and BackUpOldFile.
+    bool Replacing() const { return file_.Replacing(); }
+    int BackUpOldFile() { return file_.BackUpOldFile(); }
     // See FileReplacement::LeftDamaged.
     bool LeftDamaged() const { return file_.LeftDamaged(); }
 

@@ -107,11 +107,13 @@ run check; code=$?
 grep -qF 'line 5: "\x1B]52;c;b3duZWQ=\x07" is neither Y nor N' "$work/out" || e2e_fail "check said: $(cat "$work/out")"
 cp "$work/config" "$game/SPARKIT.CFG"
 
-# What root makes is the game's user's, readable by no more users than the bank.
+# A new export is readable by no more users than the bank; a data file
+# root makes is the game's user's, for the game to update.
+chown 0:0 "$game/QUESTION.DAT"
 chmod 0600 "$game/QUESTION.DAT"
 run export new.txt; code=$?
 [ "$code" = 0 ] || e2e_fail "export new.txt: exit $code ($(cat "$work/err"))"
-[ "$(stat -c '%a %u %g' "$game/new.txt")" = "600 65534 65534" ] || e2e_fail "new.txt is $(stat -c '%a %u %g' "$game/new.txt")"
+[ "$(stat -c '%a %u %g' "$game/new.txt")" = "600 0 0" ] || e2e_fail "new.txt is $(stat -c '%a %u %g' "$game/new.txt")"
 board="$work/board"
 mkdir "$board"
 chown 65534:65534 "$board"

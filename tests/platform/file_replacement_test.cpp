@@ -148,7 +148,7 @@ TEST_F(FileReplacementTest, ANewFileTakesThePermissionsAskedForWithinTheUmask) {
         SCOPED_TRACE(c.asked);
         const mode_t before = ::umask(c.umask);
         FileReplacement replacement;
-        ASSERT_EQ(replacement.Begin(dir / "new.txt", c.asked), DosOk);
+        ASSERT_EQ(replacement.Begin(dir / "new.txt", {.permissions = c.asked}), DosOk);
         std::string temporary;
         for (const std::string& name : dir.Names()) {
             if (name != "new.txt") temporary = name;
@@ -162,22 +162,50 @@ TEST_F(FileReplacementTest, ANewFileTakesThePermissionsAskedForWithinTheUmask) {
     }
 }
 
-// Root's new file in the game's directory is the game's, so the game can
-// update it; the game's user's own new file stays its own.
-TEST_F(FileReplacementTest, ANewFileRootMakesGoesToTheDirectorysOwner) {
+// Root's new file for the game, in the game's directory, is the game's, so
+// the game can update it; any other stays root's, and the game's user's own
+// new file stays its own.
+TEST_F(FileReplacementTest, ANewFileRootMakesForTheGameGoesToTheDirectorysOwner) {
     if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to change owners";
     std::filesystem::create_directory(dir / "game");
     ASSERT_EQ(::chown((dir / "game").c_str(), Nobody, Nobody), 0);
-    ASSERT_EQ(ReplaceWholeFile(dir / "game/SPARKIT.CFG", "new\r\n"), DosOk);
+    ASSERT_EQ(ReplaceWholeFile(dir / "game/SPARKIT.CFG", "new\r\n", {.forDirectoryOwner = true}), DosOk);
     EXPECT_EQ(StatusOf(dir / "game/SPARKIT.CFG").st_uid, Nobody);
     EXPECT_EQ(StatusOf(dir / "game/SPARKIT.CFG").st_gid, Nobody);
+    ASSERT_EQ(ReplaceWholeFile(dir / "game/export.txt", "new\r\n"), DosOk);
+    EXPECT_EQ(StatusOf(dir / "game/export.txt").st_uid, 0u);
     // An old file keeps its owner.
     dir.Write("game/old.txt", "old\r\n");
-    ASSERT_EQ(ReplaceWholeFile(dir / "game/old.txt", "new\r\n"), DosOk);
+    ASSERT_EQ(ReplaceWholeFile(dir / "game/old.txt", "new\r\n", {.forDirectoryOwner = true}), DosOk);
     EXPECT_EQ(StatusOf(dir / "game/old.txt").st_uid, 0u);
     ::chmod(dir.Path().c_str(), 0777);
-    EXPECT_EQ(testing_support::RunAsNobody([&] { return ReplaceWholeFile(dir / "mine.txt", "new\r\n"); }), DosOk);
+    EXPECT_EQ(testing_support::RunAsNobody(
+                  [&] { return ReplaceWholeFile(dir / "mine.txt", "new\r\n", {.forDirectoryOwner = true}); }),
+              DosOk);
     EXPECT_EQ(StatusOf(dir / "mine.txt").st_uid, Nobody);
+}
+
+// Once found, the file is replaced and backed up in the directory it was
+// found in: a link in the path turned elsewhere meanwhile changes nothing.
+TEST_F(FileReplacementTest, EveryStepWorksInTheDirectoryFoundAtTheStart) {
+    std::filesystem::create_directory(dir / "found");
+    std::filesystem::create_directory(dir / "other");
+    dir.Write("found/Question.Txt", "old\r\n");
+    dir.Write("other/Question.Txt", "other's\r\n");
+    std::filesystem::create_symlink(dir / "found", dir / "texts");
+    FileReplacement replacement;
+    ASSERT_EQ(replacement.Begin(dir / "texts/Question.Txt"), DosOk);
+    EXPECT_TRUE(replacement.Replacing());
+    std::filesystem::remove(dir / "texts");
+    std::filesystem::create_symlink(dir / "other", dir / "texts");
+    ASSERT_EQ(replacement.Append("new\r\n"), DosOk);
+    ASSERT_EQ(replacement.BackUpOldFile(), DosOk);
+    ASSERT_EQ(replacement.Commit(), DosOk);
+    EXPECT_EQ(dir.Read("found/Question.Txt"), "new\r\n");
+    EXPECT_EQ(dir.Read("found/Question.Txt~"), "old\r\n");
+    EXPECT_EQ(dir.Read("other/Question.Txt"), "other's\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "other"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "found"), {}), 2);
 }
 
 TEST_F(FileReplacementTest, AnOrdinaryUserKeepsTheGroupItCanAndTheMode) {

@@ -375,6 +375,21 @@ mode_t ModeOf(const std::string& name) {
     return ::lstat(name.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
+// Root starting SparkEd in a new board directory of the game's user makes
+// the data files the game's, so the game can update them.
+TEST_F(StartUpTest, DataFilesRootMakesAreTheDirectoryOwners) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to change owners";
+    ASSERT_EQ(::chown(directory.c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    script.Key(KeyEsc);
+    Run(shell::RunProgram);
+    for (const char* name : {"QUESTION.DAT", "PLAYERS.DAT"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(name, &status), 0) << name;
+        EXPECT_EQ(status.st_uid, testing_support::Nobody) << name;
+        EXPECT_EQ(status.st_gid, testing_support::Nobody) << name;
+    }
+}
+
 // The journals hold whole records: no one else may read them.
 TEST_F(StartUpTest, JournalsAreTheProcesssOwnToRead) {
     PutFile("QUESTION.DAT", BankOf({"one", "two", "three"}));

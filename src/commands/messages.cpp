@@ -8,7 +8,7 @@ namespace {
 
 std::string Escape(const char* prefix, unsigned value, int digits) {
     static constexpr std::array<char, 16> Hex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                 '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     std::string escape = prefix;
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) escape += Hex[(value >> shift) & 0xF];
     return escape;

@@ -9,7 +9,7 @@
 namespace commands {
 
 // The text with every control code (below 32, 127, and 128 to 159 as UTF-8
-// or as a byte of its own) shown as a visible escape, \x1B and \u009B: a
+// or as a byte of its own) shown as a visible escape, \x1b and \u009b: a
 // text from a data file may hold a terminal's commands, which must not
 // reach the SYSOP's terminal, nor a cron mail, as commands.
 std::string VisibleText(std::string_view text);

@@ -167,11 +167,11 @@ TEST_F(CheckCommandTest, TerminalCommandsInAFileAreShownAsEscapes) {
         std::string line;
         std::string shown;
     } cases[] = {
-        {"a clipboard write", "\x1B]52;c;ZWNobyBvd25lZA==\x07", "\\x1B]52;c;ZWNobyBvd25lZA==\\x07"},
-        {"a title", "\x1B]0;root\x1B\\", "\\x1B]0;root\\x1B\\"},
-        {"a delete and a tab", "\x7F\t", "\\x7F\\x09"},
-        {"a C1 control in UTF-8", "\xC2\x9B" "2J", "\\u009B2J"},
-        {"a C1 control as a byte", "\x9B" "2J\x90", "\\x9B2J\\x90"},
+        {"a clipboard write", "\x1b]52;c;ZWNobyBvd25lZA==\x07", "\\x1b]52;c;ZWNobyBvd25lZA==\\x07"},
+        {"a title", "\x1b]0;root\x1b\\", "\\x1b]0;root\\x1b\\"},
+        {"a delete and a tab", "\x7F\t", "\\x7f\\x09"},
+        {"a C1 control in UTF-8", "\xC2\x9B" "2J", "\\u009b2J"},
+        {"a C1 control as a byte", "\x9B" "2J\x90", "\\x9b2J\\x90"},
         {"letters of UTF-8 and of code page 437", "caf\xC3\xA9 \xE9\xA0", "caf\xC3\xA9 \xE9\xA0"},
         // Code page 437's letters of 128 to 159 are C1 controls to an 8-bit terminal.
         {"a code page 437 letter that is a C1 control", "caf\x82", "caf\\x82"},

@@ -104,7 +104,7 @@ printf 'a\r\nb\r\nc\r\nd\r\n\033]52;c;b3duZWQ=\007\r\n30\r\nN\r\n' > "$game/SPAR
 run check; code=$?
 [ "$code" = 1 ] || e2e_fail "check of the planted configuration: exit $code"
 ! grep -q "$(printf '\033')" "$work/out" || e2e_fail "an ESC reached check's output"
-grep -qF 'line 5: "\x1B]52;c;b3duZWQ=\x07" is neither Y nor N' "$work/out" || e2e_fail "check said: $(cat "$work/out")"
+grep -qF 'line 5: "\x1b]52;c;b3duZWQ=\x07" is neither Y nor N' "$work/out" || e2e_fail "check said: $(cat "$work/out")"
 cp "$work/config" "$game/SPARKIT.CFG"
 
 # A new export is readable by no more users than the bank; a data file

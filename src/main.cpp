@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/standard_streams.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/trusted_open.h"
 #include "shell/closing_screen.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -38,9 +39,11 @@ void ShowUsageError(const std::string& error) {
     std::cerr << "sparked: " << error << '\n' << shell::UsageText();
 }
 
-// -C DIR: every file the program opens is then found in DIR.
+// -C DIR: every file the program opens is then found in DIR. DIR is a path
+// from outside like any other, its links followed only by the rule of
+// trusted_open.h: a link of the game's user must not send root elsewhere.
 bool ChangeDirectory(const std::string& directory) {
-    if (directory.empty() || ::chdir(directory.c_str()) == 0) return true;
+    if (directory.empty() || platform::ChangeDirectoryTrusted(directory) == 0) return true;
     std::cerr << "sparked: -C " << directory << ": " << std::strerror(errno) << '\n';
     return false;
 }

@@ -205,6 +205,18 @@ int OpenTrustedIn(const std::string& path, int flags, mode_t mode, TrustedPlace&
     return Walk(path, place).Open(flags, mode);
 }
 
+int ChangeDirectoryTrusted(const std::string& path) {
+    TrustedPlace place;
+    const Descriptor directory(OpenTrustedIn(path, O_PATH, 0, place));
+    struct stat status {};
+    if (!directory.IsOpen() || ::fstat(directory.Get(), &status) != 0) return -1;
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    return ::fchdir(directory.Get());
+}
+
 int OpenTrusted(const std::string& path, int flags, mode_t mode, std::string& target) {
     TrustedPlace place;
     const int opened = OpenTrustedIn(path, flags, mode, place);

@@ -51,6 +51,9 @@ inline int OpenTrusted(const std::string& path, int flags) {
     return OpenTrusted(path, flags, 0, target);
 }
 
+// chdir(2) to path, links followed by the rule above: 0, or -1 with errno set.
+int ChangeDirectoryTrusted(const std::string& path);
+
 // The file open as descriptor has one name, or belongs to the owner of the
 // directory open as directory.
 bool IsTrustedHardLink(int descriptor, int directory);

@@ -73,6 +73,10 @@ run import --append texts/x.txt; code=$?
 expect_refused "import through the game's user's directory link" "texts/x.txt: access denied (DOS error 5)"
 [ "$(ls -A "$work/private")" = x.txt ] || e2e_fail "files made in root's directory: $(ls -A "$work/private")"
 cmp -s "$game/QUESTION.DAT" "$bank_before" || e2e_fail "the bank changed"
+# The same link as the directory of -C.
+"$SPARKED" -C "$game/texts" export Question.Txt 2> "$work/err"; code=$?
+expect_refused "-C through the game's user's directory link" "sparked: -C $game/texts: Permission denied"
+[ "$(ls -A "$work/private")" = x.txt ] || e2e_fail "files made in root's directory: $(ls -A "$work/private")"
 rm "$game/texts"
 # Root's own directory link is followed.
 ln -s "$roots" "$game/mine"

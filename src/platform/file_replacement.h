@@ -1,8 +1,11 @@
 // Replacing a whole file (the question text file, SPARKIT.CFG, a backup)
 // so that a failure or a kill at any moment leaves the old file or the new
-// one, never a torn one. The new bytes go to a temporary file beside the
-// old one, which takes the old file's owner, group and mode and is then
-// renamed over it. The temporary's name says whose it is:
+// one, never a torn one. The new bytes go to a temporary file (mode 0600)
+// beside the old one, which takes the old file's owner, group and mode (never
+// its set-uid or set-gid bit) and is then renamed over it. The directory is
+// found once, when the replacement begins, and every step after (the
+// temporary, the rename, the backup) is taken in it, never by the path
+// again. The temporary's name says whose it is:
 //     .<file name>.sparked-<process id>-<six characters>
 // and those a killed run left of the same file are removed when the next
 // replacement of it begins. Only a regular file or a new name is replaced: a

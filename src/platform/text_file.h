@@ -40,7 +40,8 @@ public:
     // with 2, one larger than LargestTextFile with 8.
     int Open(const std::string& name);
     // Reads standard input to its end, whatever it is (a pipe, a file), into
-    // an unnamed temporary file, so that it reads like any other file.
+    // an unnamed temporary file, so that it reads like any other file; past
+    // LargestTextFile bytes it stops with 8.
     int OpenStandardInput();
     // The file starts as UTF-16 does (FF FE or FE FF), which no line of it
     // can be read as.

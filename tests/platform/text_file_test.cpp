@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -188,6 +189,17 @@ TEST_F(TextFileTest, ReaderRefusesAFileFarLargerThanAnyTheGameUses) {
     std::string line;
     EXPECT_EQ(reader.ReadLine(line), DosOk);
     EXPECT_EQ(line, "What?");
+}
+
+// Standard input without an end (< /dev/zero) is read no further than the
+// largest text file, instead of filling the disk with its copy.
+TEST_F(TextFileTest, StandardInputFarLargerThanAnyTheGameUsesIsRefused) {
+    EXPECT_EQ(testing_support::RunInChild([] {
+                  const int zeros = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+                  if (zeros < 0 || ::dup2(zeros, STDIN_FILENO) < 0) return 200;
+                  return TextReader().OpenStandardInput();
+              }),
+              DosFileTooLarge);
 }
 
 TEST_F(TextFileTest, ReaderFindsTheFileOfAnyCase) {

@@ -7,9 +7,10 @@
 // name are not part of it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <span>
-#include <sys/types.h>
 #include <string>
 
 namespace platform {

@@ -3,14 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
+#include <random>
 #include <utility>
 
 #include "platform/backup_file.h"
@@ -28,7 +26,7 @@ namespace {
 constexpr std::size_t WriteBlock = 64 * 1024;
 
 constexpr std::string_view TemporaryTag = ".sparked-";
-constexpr std::size_t RandomPartLength = 6;  // the XXXXXX of mkostemp
+constexpr std::size_t RandomPartLength = 6;
 
 struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
@@ -78,12 +76,9 @@ void RemoveStaleTemporaries(int directory, const std::string& name) {
 // Six characters no other temporary of the file is likely to have.
 std::string RandomPart() {
     static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::array<unsigned char, RandomPartLength> bytes{};
-    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-        bytes.fill(static_cast<unsigned char>(std::rand()));
-    }
+    std::random_device source;
     std::string part;
-    for (const unsigned char byte : bytes) part += Letters[byte % Letters.size()];
+    for (std::size_t i = 0; i < RandomPartLength; ++i) part += Letters[source() % Letters.size()];
     return part;
 }
 

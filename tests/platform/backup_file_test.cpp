@@ -57,10 +57,10 @@ TEST_F(BackupFileTest, TheSetIdBitsAreNeverCarriedOver) {
     EXPECT_EQ(dir.Read("Question.Txt~"), "\x7f" "ELF program\n");
 }
 
-// A file of a few bytes that reads as 200 MB of zeros (truncate -s) costs
+// A file of a few bytes that reads as 64 MB of zeros (truncate -s) costs
 // its backup no more room than it takes itself.
 TEST_F(BackupFileTest, AFileWithHolesIsCopiedWithoutFillingThem) {
-    const off_t size = off_t{200} * 1024 * 1024;
+    const off_t size = off_t{64} * 1024 * 1024;
     dir.Write("Question.Txt", "start\r\n");
     ASSERT_EQ(::truncate((dir / "Question.Txt").c_str(), size), 0);
     {

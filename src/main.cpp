@@ -18,6 +18,7 @@
 #include "platform/held_signals.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/trusted_open.h"
 #include "shell/closing_screen.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -40,9 +41,11 @@ void ShowUsageError(const std::string& error) {
     std::cerr << "sparked: " << error << '\n' << shell::UsageText();
 }
 
-// -C DIR: every file the program opens is then found in DIR.
+// -C DIR: every file the program opens is then found in DIR. DIR is a path
+// from outside like any other, its links followed only by the rule of
+// trusted_open.h: a link of the game's user must not send root elsewhere.
 bool ChangeDirectory(const std::string& directory) {
-    if (directory.empty() || ::chdir(directory.c_str()) == 0) return true;
+    if (directory.empty() || platform::ChangeDirectoryTrusted(directory) == 0) return true;
     std::cerr << "sparked: -C " << directory << ": " << std::strerror(errno) << '\n';
     return false;
 }
@@ -72,11 +75,7 @@ int main(int argc, char* argv[]) {
         }
         if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
         IgnoreSignalsOfFailedWrites();
-        // A progress line between the lines of an export shown on the same
-        // terminal would only garble them.
-        const bool exportShown = line.command == commands::Command::Export && line.file == "-" &&
-                                 ::isatty(STDOUT_FILENO) == 1;
-        const bool showProgress = ::isatty(STDERR_FILENO) == 1 && !exportShown;
+        const bool showProgress = ::isatty(STDERR_FILENO) == 1;
         return commands::RunCommand(line, std::cout, std::cerr, showProgress);
     }
 

@@ -10,6 +10,7 @@
 #include "data/data_files.h"
 #include "data/file_check.h"
 #include "data/import_journal.h"
+#include "platform/directory_owner.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/held_signals.h"
@@ -27,6 +28,15 @@ void UndoInterruptedImportOf(const std::string& bank, std::ostream& errors) {
     data::QuestionBank.Close();
 }
 
+// Root may have made or replaced a data file that the game, running as the
+// owner of the board directory, can then no longer update.
+void CheckGameCanWrite(const std::string& name, std::vector<std::string>& findings) {
+    const platform::DirectoryOwnerAccess access = platform::AccessOfDirectoryOwner(name);
+    if (!access.known || access.canWrite) return;
+    findings.push_back(name + ": the owner of its directory (" + access.ownerName +
+                       ") cannot write it, so the game, running as that user, cannot update it");
+}
+
 int Check(std::ostream& out) {
     const std::string bank(data::QuestionBankName);
     std::vector<std::string> findings = data::CheckQuestionBank(bank);
@@ -35,7 +45,9 @@ int Check(std::ostream& out) {
         findings.push_back(finding);
     }
     for (const std::string& finding : config::CheckGameConfig()) findings.push_back(finding);
-    for (const std::string& finding : findings) out << finding << '\n';
+    CheckGameCanWrite(bank, findings);
+    CheckGameCanWrite(std::string(data::PlayerFileName), findings);
+    for (const std::string& finding : findings) out << VisibleText(finding) << '\n';
     out.flush();
     return findings.empty() ? ExitDone : ExitFailed;
 }

@@ -55,6 +55,12 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
 }  // namespace
 
 int RunExport(const CommandLine& line, std::ostream& errors, bool showProgress) {
+    // The bank's bytes go out raw, and bytes of a question's text could be a
+    // terminal's commands: as compressors do, they go to a pipe or a file only.
+    if (line.file == "-" && platform::StandardOutputIsTerminal()) {
+        Tell(errors, "export: standard output is a terminal; nothing written");
+        return ExitFailed;
+    }
     // Read only: the export changes nothing in the bank, and so can run
     // where the bank may not be written.
     if (const int error = data::QuestionBank.OpenReadOnly(BankName)) {

@@ -8,7 +8,13 @@
 
 namespace commands {
 
-// Writes "sparked: " + text and a line end.
+// The text with every control code (below 32, 127, and 128 to 159 as UTF-8
+// or as a byte of its own) shown as a visible escape, \x1b and \u009b: a
+// text from a data file may hold a terminal's commands, which must not
+// reach the SYSOP's terminal, nor a cron mail, as commands.
+std::string VisibleText(std::string_view text);
+
+// Writes "sparked: " + text (made visible) and a line end.
 void Tell(std::ostream& errors, std::string_view text);
 
 // Why an export or a check gave up waiting for the bank.

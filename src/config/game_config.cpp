@@ -99,7 +99,8 @@ int ReadGameConfig(GameConfig& values, const std::string& fileName) {
 
 int WriteGameConfig(const GameConfig& values, const std::string& fileName, bool* leftDamaged) {
     platform::TextWriter writer;
-    if (const int error = writer.Create(fileName)) return error;
+    // The game, running as the owner of its directory, reads it.
+    if (const int error = writer.Create(fileName, {.forDirectoryOwner = true})) return error;
     const std::array<std::string, 7> valueLines = {
         values.BbsName,
         values.SysopName,

@@ -151,7 +151,7 @@ int ImportJournal::Begin(ImportMode kind, const std::string& backupName) {
     }
     if (error != DosOk) return error;
     platform::DosFile journal;
-    if (const int made = journal.CreateNew(JournalPath())) return made;
+    if (const int made = journal.CreatePrivate(JournalPath())) return made;
     error = journal.WriteAt(0, MakeEntry(kind, records_, backupChecksum_));
     if (error == DosOk) error = journal.Sync();
     const int closed = journal.Close();
@@ -182,6 +182,15 @@ int ImportJournal::Undo() {
     return DosOk;
 }
 
+namespace {
+
+ImportRecoveryOutcome SetAside() {
+    const int error = platform::RenameFile(JournalPath(), std::string(SetAsideImportJournalName));
+    return {error == DosOk ? ImportRecovery::SetAside : ImportRecovery::Failed, error};
+}
+
+}  // namespace
+
 ImportRecoveryOutcome RecoverInterruptedImport() {
     platform::DosFile journal;
     const int opened = journal.OpenReadOnlyWithoutLinks(JournalPath());
@@ -191,8 +200,12 @@ ImportRecoveryOutcome RecoverInterruptedImport() {
     if (opened != DosOk && platform::IsPlainFile(JournalPath())) return {ImportRecovery::Unreadable, opened};
     Noted noted;
     const EntryRead read = opened == DosOk ? ReadEntry(journal, noted) : EntryRead{};
+    // One another user could have written is no record of this program's:
+    // applied, it would let that user cut the bank short at will.
+    const bool own = journal.IsPrivate();
     if (journal.IsOpen()) journal.Close();
     if (read.error != DosOk) return {ImportRecovery::Unreadable, read.error};
+    if (!own && opened == DosOk) return SetAside();
     if (read.empty) {
         platform::RemoveFile(JournalPath());
         return {};
@@ -208,10 +221,7 @@ ImportRecoveryOutcome RecoverInterruptedImport() {
                            ? records >= noted.records
                            : BackupChecksum(backupName, noted.records, checksum, ignored) &&
                                  checksum == noted.backupChecksum);
-    if (!fits) {
-        const int error = platform::RenameFile(JournalPath(), std::string(SetAsideImportJournalName));
-        return {error == DosOk ? ImportRecovery::SetAside : ImportRecovery::Failed, error};
-    }
+    if (!fits) return SetAside();
     if (const int error = PutBack(noted, backupName)) return {ImportRecovery::Failed, error, noted.mode};
     platform::RemoveFile(JournalPath());
     return {ImportRecovery::Undone, DosOk, noted.mode, std::max(0, noted.records - 1)};

@@ -1,12 +1,9 @@
 #include "data/question_export.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "data/data_files.h"
 #include "data/record_runs.h"
-#include "platform/backup_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -30,11 +27,13 @@ int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
 }
 
 int QuestionFileExport::Create(const std::string& name) {
-    std::error_code ignored;
-    path_ = platform::ResolveDosName(name);
-    replacing_ = std::filesystem::exists(path_, ignored);
+    replacing_ = false;
     if (IsDataFile(name)) return platform::DosAccessDenied;
-    return file_.Create(name);
+    // The export holds every question and answer: no one may read it who
+    // may not read the bank.
+    const int error = file_.Create(name, {.permissions = QuestionBank.IsOpen() ? QuestionBank.Permissions() : 0666});
+    replacing_ = error == platform::DosOk && file_.Replacing();
+    return error;
 }
 
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
@@ -42,7 +41,7 @@ int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const Progres
     int error = WriteAllQuestions(sink, progress);
     // The backup's older generation goes only for a new file that is whole.
     if (error == platform::DosOk) error = file_.Complete();
-    if (error == platform::DosOk && replacing_) error = platform::MakeBackup(path_);
+    if (error == platform::DosOk && replacing_) error = file_.BackUpOldFile();
     if (error != platform::DosOk) {
         file_.Abandon();
         return error;

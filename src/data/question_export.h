@@ -35,7 +35,6 @@ public:
 
 private:
     platform::TextWriter file_;
-    std::string path_;  // the name as the file system knows it
     bool replacing_ = false;
 };
 

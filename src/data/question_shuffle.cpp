@@ -137,6 +137,11 @@ const QuestionBytes& Latest(const QuestionBytes& question, const QuestionBytes& 
 
 std::string JournalPath() { return std::string(ShuffleJournalName); }
 
+RecoveryOutcome SetAside() {
+    const int error = platform::RenameFile(JournalPath(), std::string(SetAsideJournalName));
+    return {error == DosOk ? ShuffleRecovery::SetAside : ShuffleRecovery::Failed, error};
+}
+
 }  // namespace
 
 int QuestionShuffle::Start() {
@@ -145,7 +150,7 @@ int QuestionShuffle::Start() {
     if (!QuestionBank.LockForWork(platform::DosFile::WorkLock::Work, WaitForOtherWorkMilliseconds)) {
         return platform::DosAccessDenied;
     }
-    if (const int error = journal_.CreateNew(JournalPath())) {
+    if (const int error = journal_.CreatePrivate(JournalPath())) {
         QuestionBank.UnlockWork();
         return error;
     }
@@ -214,18 +219,19 @@ RecoveryOutcome RecoverInterruptedShuffle() {
     if (opened != DosOk && platform::IsPlainFile(JournalPath())) return {ShuffleRecovery::Unreadable, opened};
     Swap swap;
     const EntryRead read = opened == DosOk ? ReadEntry(journal, swap) : EntryRead{};
+    // One another user could have written is no record of this program's:
+    // applied, it would let that user move questions at will.
+    const bool own = journal.IsPrivate();
     journal.Close();
     if (read.error != DosOk) return {ShuffleRecovery::Unreadable, read.error};
+    if (!own && opened == DosOk) return SetAside();
     if (read.noSwap) {
         platform::RemoveFile(JournalPath());
         return {};
     }
     QuestionBytes atA{};
     QuestionBytes atB{};
-    if (!read.whole || !Fits(swap, atA, atB)) {
-        const int error = platform::RenameFile(JournalPath(), std::string(SetAsideJournalName));
-        return {error == DosOk ? ShuffleRecovery::SetAside : ShuffleRecovery::Failed, error};
-    }
+    if (!read.whole || !Fits(swap, atA, atB)) return SetAside();
     const QuestionBytes newA = Renumbered(Latest(swap.recordB, atA, atB), swap.a);
     const QuestionBytes newB = Renumbered(Latest(swap.recordA, atB, atA), swap.b);
     int error = QuestionBank.Write(swap.a, newA);

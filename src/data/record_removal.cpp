@@ -192,6 +192,15 @@ std::string RemovalJournalName(const RecordFile& file) { return RemovalJournalNa
 
 std::string SetAsideRemovalJournalName(const RecordFile& file) { return RemovalJournalName(file) + ".set-aside"; }
 
+namespace {
+
+RemovalRecoveryOutcome SetAside(const RecordFile& file) {
+    const int error = platform::RenameFile(RemovalJournalName(file), SetAsideRemovalJournalName(file));
+    return {error == platform::DosOk ? RemovalRecovery::SetAside : RemovalRecovery::Failed, error};
+}
+
+}  // namespace
+
 RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_t count) {
     Bytes removed(file.RecordSize());
     Bytes moving(file.RecordSize());
@@ -199,7 +208,7 @@ RemovalOutcome RemoveRecord(RecordFile& file, std::int32_t position, std::int32_
 
     platform::DosFile journal;
     const std::string journalName = RemovalJournalName(file);
-    int noted = journal.CreateNew(journalName);
+    int noted = journal.CreatePrivate(journalName);
     if (noted == platform::DosOk) noted = journal.WriteAt(0, MakeEntry(position, count, removed));
     if (noted == platform::DosOk) noted = journal.Sync();
     // Its name too, before the first record moves.
@@ -267,8 +276,12 @@ RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file) {
     if (opened != platform::DosOk && platform::IsPlainFile(journalName)) return {RemovalRecovery::Unreadable, opened};
     Removal removal;
     const EntryRead read = opened == platform::DosOk ? ReadEntry(journal, file.RecordSize(), removal) : EntryRead{};
+    // One another user could have written is no record of this program's:
+    // applied, it would let that user delete players at will.
+    const bool own = journal.IsPrivate();
     journal.Close();
     if (read.error != platform::DosOk) return {RemovalRecovery::Unreadable, read.error};
+    if (!own && opened == platform::DosOk) return SetAside(file);
     if (read.empty) {
         platform::RemoveFile(journalName);
         return {};
@@ -285,10 +298,7 @@ RemovalRecoveryOutcome RecoverInterruptedRemoval(RecordFile& file) {
     // Records past the removal's own are the game's, appended since (a
     // caller's first game adds a player): they move down with the rest.
     const std::int32_t from = inside && records > removal.count ? PositionToGoOnFrom(file, removal) : 0;
-    if (from == 0) {
-        const int error = platform::RenameFile(journalName, SetAsideRemovalJournalName(file));
-        return {error == platform::DosOk ? RemovalRecovery::SetAside : RemovalRecovery::Failed, error};
-    }
+    if (from == 0) return SetAside(file);
     if (const int error = MoveDownFrom(file, from, records - 1)) return {RemovalRecovery::Failed, error};
     platform::RemoveFile(journalName);
     return {RemovalRecovery::Finished, platform::DosOk};

@@ -45,6 +45,7 @@ constexpr ErrorText ErrorTexts[] = {
     {DosPathNotFound, "path not found"},
     {DosTooManyOpenFiles, "too many open files"},
     {DosAccessDenied, "access denied"},
+    {DosFileTooLarge, "file too large"},
     {DosInvalidHandle, "file not open"},
     {DosInvalidData, "invalid data"},
     {DosShortRead, "read failed"},

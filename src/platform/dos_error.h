@@ -14,6 +14,8 @@ constexpr int DosFileNotFound = 2;
 constexpr int DosPathNotFound = 3;
 constexpr int DosTooManyOpenFiles = 4;
 constexpr int DosAccessDenied = 5;
+// Not enough memory, as DOS said of a file too large to take in.
+constexpr int DosFileTooLarge = 8;
 constexpr int DosInvalidData = 13;
 constexpr int DosShortRead = 100;
 constexpr int DosShortWrite = 101;

@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/durable_steps.h"
+#include "platform/file_replacement.h"
 #include "platform/retry_interrupted.h"
 #include "platform/trusted_open.h"
 
@@ -181,17 +182,34 @@ int DosFile::OpenReadOnlyWithoutLinks(const std::string& name) { return Open(nam
 int DosFile::Create(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_TRUNC); }
 
 // O_EXCL: a file or a link already under the name is not opened.
-int DosFile::CreateNew(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_EXCL); }
+int DosFile::CreateNew(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_EXCL, true, 0666, true); }
 
-int DosFile::Open(const std::string& name, int flags, bool followLinks) {
+int DosFile::CreatePrivate(const std::string& name) { return Open(name, O_RDWR | O_CREAT | O_EXCL, false, 0600); }
+
+mode_t DosFile::Permissions() const {
+    struct stat status {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 ? status.st_mode & 0777 : 0666;
+}
+
+bool DosFile::IsPrivate() const {
+    struct stat status {};
+    return descriptor_ >= 0 && ::fstat(descriptor_, &status) == 0 &&
+           (status.st_uid == 0 || status.st_uid == ::geteuid()) && status.st_nlink == 1 &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+int DosFile::Open(const std::string& name, int flags, bool followLinks, mode_t mode, bool giveToDirectoryOwner) {
     if (const int fault = InjectedFault()) return fault;
     // Non-blocking and without taking a terminal, so that a FIFO or a
     // device under the name can do nothing before it is refused below.
     flags |= O_NONBLOCK | O_NOCTTY;
     std::string target = ResolveDosName(name);
-    const int opened = followLinks ? OpenTrusted(target, flags, 0666, target)
-                                   : RetryInterrupted([&] { return ::open(target.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666); });
+    TrustedPlace place;
+    const int opened = followLinks ? OpenTrustedIn(target, flags, mode, place)
+                                   : RetryInterrupted([&] { return ::open(target.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode); });
+    if (followLinks) target = place.path;
     if (opened < 0) return errno == ELOOP && !followLinks ? DosAccessDenied : DosOpenError(target, errno);
+    if (giveToDirectoryOwner) GiveToDirectoryOwner(opened, place.directory.Get());
 
     struct stat status {};
     if (::fstat(opened, &status) != 0) {

@@ -7,6 +7,8 @@
 // name are not part of it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -75,8 +77,16 @@ public:
     // Creates (or empties) the file for reading and writing.
     int Create(const std::string& name);
     // Creates a file that is not there yet: any file or link under the name
-    // is refused (5).
+    // is refused (5). Made by root, it goes to the owner and group of its
+    // directory, for the game to update.
     int CreateNew(const std::string& name);
+    // The same for a file of this process's own, which no one else may read
+    // (mode 0600) and which stays this user's (a journal).
+    int CreatePrivate(const std::string& name);
+    // The open file is one this user can trust to be its own: it belongs to
+    // this user or to root, has one name, and neither group nor others may
+    // write it.
+    bool IsPrivate() const;
 
     // Exactly data.size() bytes at offset; a short read is 100.
     int ReadAt(std::int64_t offset, std::span<std::uint8_t> data);
@@ -126,6 +136,8 @@ public:
 
     bool IsOpen() const { return descriptor_ >= 0; }
     FileIdentity Identity() const { return IdentityOf(descriptor_); }
+    // Its permission bits (0666 when they cannot be had).
+    mode_t Permissions() const;
     // The DOS name names this open file (through any link or case of the name).
     bool IsFile(const std::string& name) const;
 
@@ -135,7 +147,8 @@ private:
     // Opens with these open(2) flags as DOS opens a file: only a regular
     // file is a file (a directory, a device or a FIFO is refused with 5), and
     // links are followed by the rule of trusted_open.h.
-    int Open(const std::string& name, int flags, bool followLinks = true);
+    int Open(const std::string& name, int flags, bool followLinks = true, mode_t mode = 0666,
+             bool giveToDirectoryOwner = false);
     // Writes wanted bytes of data (all of them unless a fault was drawn);
     // a write that fails part way puts old back, or says it is damaged.
     int WriteOrPutBack(std::int64_t offset, std::span<const std::uint8_t> data, int fault, std::size_t wanted,

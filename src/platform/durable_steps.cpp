@@ -39,14 +39,18 @@ int SyncDescriptor(int descriptor) {
     return RetryInterrupted([&] { return ::fsync(descriptor); }) == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
-int SyncDirectoryOf(const std::string& path) {
+int SyncDirectory(int directory) {
     if (const int fault = InjectedFault()) return fault;
+    NoteFileStep(FileStep::SyncDirectory, directory);
+    return RetryInterrupted([&] { return ::fsync(directory); }) == 0 ? DosOk : DosErrorFromErrno(errno);
+}
+
+int SyncDirectoryOf(const std::string& path) {
     const std::string directory = DirectoryOf(path).empty() ? std::string(".") : DirectoryOf(path);
     const int descriptor = RetryInterrupted(
         [&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (descriptor < 0) return DosErrorFromErrno(errno);
-    NoteFileStep(FileStep::SyncDirectory, directory);
-    const int error = RetryInterrupted([&] { return ::fsync(descriptor); }) == 0 ? DosOk : DosErrorFromErrno(errno);
+    const int error = SyncDirectory(descriptor);
     ::close(descriptor);
     return error;
 }

@@ -15,8 +15,10 @@
 
 namespace platform {
 
-// To the disk: the file open on descriptor, and the directory a path is in.
+// To the disk: the file open on descriptor, the directory open on
+// directory, and the directory a path is in.
 int SyncDescriptor(int descriptor);
+int SyncDirectory(int directory);
 int SyncDirectoryOf(const std::string& path);
 
 enum class FileStep {

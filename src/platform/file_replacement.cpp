@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
+#include <random>
 #include <utility>
 
+#include "platform/backup_file.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 #include "platform/durable_steps.h"
@@ -27,18 +28,14 @@ namespace {
 constexpr std::size_t WriteBlock = 1024;
 
 constexpr std::string_view TemporaryTag = ".sparked-";
-constexpr std::size_t RandomPartLength = 6;  // the XXXXXX of mkostemp
+constexpr std::size_t RandomPartLength = 6;
 
 struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 
-std::string BaseName(const std::string& path) { return path.substr(DirectoryOf(path).size()); }
-
 // Every temporary of this file starts so, whichever process made it.
-std::string TemporaryPrefix(const std::string& target) {
-    return DirectoryOf(target) + "." + BaseName(target) + std::string(TemporaryTag);
-}
+std::string TemporaryPrefix(const std::string& name) { return "." + name + std::string(TemporaryTag); }
 
 // The process that made a temporary of that name, or 0 when the name is
 // not one of ours.
@@ -58,21 +55,33 @@ bool IsRunning(pid_t pid) { return pid != ::getpid() && (::kill(pid, 0) == 0 || 
 // A killed save leaves its temporary behind; the next save of the same file
 // clears it away. Nothing else is touched: only names of that file's pattern
 // whose maker no longer runs, and only files and links (a link as a link).
-void RemoveStaleTemporaries(const std::string& target) {
-    const std::string directory = DirectoryOf(target);
-    const std::string prefix = BaseName(TemporaryPrefix(target));
-    const std::unique_ptr<DIR, DirectoryCloser> listing(::opendir(directory.empty() ? "." : directory.c_str()));
-    if (!listing) return;
-    const int directoryDescriptor = ::dirfd(listing.get());
+void RemoveStaleTemporaries(int directory, const std::string& name) {
+    const std::string prefix = TemporaryPrefix(name);
+    const int listed = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    const std::unique_ptr<DIR, DirectoryCloser> listing(::fdopendir(listed));
+    if (!listing) {
+        ::close(listed);
+        return;
+    }
     while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(prefix)) continue;
-        const pid_t maker = MakerOf(name.substr(prefix.size()));
+        const std::string_view entryName = entry->d_name;
+        if (!entryName.starts_with(prefix)) continue;
+        const pid_t maker = MakerOf(entryName.substr(prefix.size()));
         if (maker == 0 || IsRunning(maker)) continue;
         struct stat status {};
-        if (::fstatat(directoryDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) ::unlinkat(directoryDescriptor, entry->d_name, 0);
+        if (::fstatat(directory, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode)) ::unlinkat(directory, entry->d_name, 0);
     }
+}
+
+// Six characters no other temporary of the file is likely to have.
+std::string RandomPart() {
+    static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::string part;
+    for (std::size_t i = 0; i < RandomPartLength; ++i) part += Letters[source() % Letters.size()];
+    return part;
 }
 
 int WriteAllAt(int descriptor, std::int64_t offset, std::string_view bytes) {
@@ -125,10 +134,11 @@ int Cut(int descriptor, std::size_t length) {
     return result == 0 ? DosOk : DosErrorFromErrno(errno);
 }
 
-mode_t ModeForNewFile() {
+// The permission bits given, as far as the process's umask lets them.
+mode_t ModeForNewFile(mode_t permissions) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return permissions & 0777 & ~mask;
 }
 
 }  // namespace
@@ -136,53 +146,76 @@ mode_t ModeForNewFile() {
 // The game, running as its own user, must still read a file that root saved
 // for it. Where the owner cannot be kept (an ordinary user), the group is
 // kept if it can be; the mode is set last, as a change of owner clears the
-// set-id bits. A file system without owners (FAT) refuses all this, and the
-// file is still good.
+// set-id bits. Those bits are never carried over: a set-uid program planted
+// under the name would otherwise come back as one whose bytes are the new
+// file's. A file system without owners (FAT) refuses all this, and the file
+// is still good.
 void TakeOverOwnership(int descriptor, const struct stat& old) {
     if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 &&
         ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Neither owner nor group kept: the file is still good.
     }
-    ::fchmod(descriptor, old.st_mode & 07777);
+    ::fchmod(descriptor, old.st_mode & 0777);
 }
 
-int PutTemporaryInPlace(const std::string& temporary, const std::string& target) {
+int PutTemporaryInPlace(int directory, const std::string& temporary, const std::string& name) {
     if (const int fault = InjectedFault()) return fault;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return DosErrorFromErrno(errno);
-    NoteFileStep(FileStep::Rename, target);
+    if (::renameat(directory, temporary.c_str(), directory, name.c_str()) != 0) return DosErrorFromErrno(errno);
+    NoteFileStep(FileStep::Rename, name);
     return DosOk;
 }
 
-int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
-    RemoveStaleTemporaries(target);
-    temporary = TemporaryPrefix(target) + std::to_string(::getpid()) + "-XXXXXX";
-    return RetryInterrupted([&] { return ::mkostemp(temporary.data(), O_CLOEXEC); });
+// Root makes a file in a directory of the game's user for that user: the
+// game, running as its owner, must be able to update it.
+void GiveToDirectoryOwner(int descriptor, int directory) {
+    struct stat folder {};
+    if (::geteuid() != 0 || ::fstat(directory, &folder) != 0) return;
+    if (::fchown(descriptor, folder.st_uid, folder.st_gid) != 0) {
+        // A file system without owners: the file is still good.
+    }
+}
+
+int CreateTemporaryIn(int directory, const std::string& name, std::string& temporary) {
+    RemoveStaleTemporaries(directory, name);
+    const std::string prefix = TemporaryPrefix(name) + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = prefix + RandomPart();
+        const int made = RetryInterrupted([&] {
+            return ::openat(directory, temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        });
+        if (made >= 0 || errno != EEXIST) return made;
+    }
+    return -1;
 }
 
 FileReplacement::~FileReplacement() { Abandon(); }
 
-int FileReplacement::Begin(const std::string& name) {
+int FileReplacement::Begin(const std::string& name, const NewFileRule& rule) {
     if (const int fault = InjectedFault()) return fault;
     Abandon();
     const std::string resolved = ResolveDosName(name);
     if (resolved.empty()) return DosFileNotFound;
+    rule_ = rule;
 
     // Looked at through a descriptor that cannot do anything to a device or
     // a FIFO (O_PATH), and then opened for writing only if it is a file.
-    std::string target;
-    const int looked = OpenTrusted(resolved, O_PATH, 0, target);
-    if (looked < 0 && errno != ENOENT) return DosOpenError(target, errno);
+    TrustedPlace place;
+    const int looked = OpenTrustedIn(resolved, O_PATH, 0, place);
+    if (looked < 0 && (errno != ENOENT || !place.directory.IsOpen())) return DosOpenError(place.path, errno);
     oldExists_ = looked >= 0;
     if (oldExists_) {
         struct stat seen {};
         const bool regular = ::fstat(looked, &seen) == 0 && S_ISREG(seen.st_mode);
         ::close(looked);
-        if (!regular) return DosAccessDenied;
         // Only a file that could have been written is replaced, as DOS would
-        // refuse a read-only one; the same file must be there still.
-        const int opened = RetryInterrupted(
-            [&] { return ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); });
-        if (opened < 0) return DosOpenError(target, errno);
+        // refuse a read-only one, whoever asks: root included.
+        if (!regular || (seen.st_mode & 0222) == 0) return DosAccessDenied;
+        // The same file must be there still.
+        const int opened = RetryInterrupted([&] {
+            return ::openat(place.directory.Get(), place.name.c_str(),
+                            O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        });
+        if (opened < 0) return DosOpenError(place.path, errno);
         if (::fstat(opened, &old_) != 0 || old_.st_dev != seen.st_dev || old_.st_ino != seen.st_ino) {
             ::close(opened);
             return DosAccessDenied;
@@ -191,14 +224,16 @@ int FileReplacement::Begin(const std::string& name) {
     }
 
     std::string temporary;
-    const int descriptor = CreateTemporaryBeside(target, temporary);
-    target_ = target;
+    const int descriptor = CreateTemporaryIn(place.directory.Get(), place.name, temporary);
+    const int error = errno;
+    target_ = place.path;
+    name_ = place.name;
+    directory_ = std::move(place.directory);
     if (descriptor >= 0) {
         temporary_ = temporary;
         descriptor_ = descriptor;
         return DosOk;
     }
-    const int error = errno;
     // DOS had no directory that refuses new files, so where one does, a
     // file in it that may be written is saved by rewriting it in place.
     if ((error == EACCES || error == EPERM) && oldExists_) {
@@ -206,7 +241,7 @@ int FileReplacement::Begin(const std::string& name) {
         return DosOk;
     }
     Abandon();
-    return DosOpenError(target, error);
+    return DosOpenError(place.path, error);
 }
 
 int FileReplacement::Append(std::string_view bytes) {
@@ -266,20 +301,21 @@ int FileReplacement::CommitThroughTemporary() {
         if (oldExists_) {
             TakeOverOwnership(descriptor_, old_);
         } else {
-            ::fchmod(descriptor_, ModeForNewFile());
+            if (rule_.forDirectoryOwner) GiveToDirectoryOwner(descriptor_, directory_.Get());
+            ::fchmod(descriptor_, ModeForNewFile(rule_.permissions));
         }
         error = SyncDescriptor(descriptor_);
     }
     if (error == DosOk && ::close(std::exchange(descriptor_, -1)) != 0 && errno != EINTR) {
         error = DosErrorFromErrno(errno);
     }
-    if (error == DosOk) error = PutTemporaryInPlace(temporary_, target_);
+    if (error == DosOk) error = PutTemporaryInPlace(directory_.Get(), temporary_, name_);
     if (error != DosOk) return error;
     temporary_.clear();  // it is the file now
     // Makes the rename itself durable. The new file is in place already and
     // what the old one held is gone from the name, so a failure here is not
     // one the caller could act on.
-    SyncDirectoryOf(target_);
+    SyncDirectory(directory_.Get());
     return DosOk;
 }
 
@@ -304,8 +340,10 @@ int FileReplacement::CommitInPlace(std::string_view bytes, int failAfterWrite) {
 void FileReplacement::Abandon() {
     if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
     if (oldDescriptor_ >= 0) ::close(std::exchange(oldDescriptor_, -1));
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) ::unlinkat(directory_.Get(), temporary_.c_str(), 0);
+    directory_.Close();
     target_.clear();
+    name_.clear();
     temporary_.clear();
     pending_.clear();
     inPlace_ = false;
@@ -315,15 +353,22 @@ void FileReplacement::Abandon() {
 }
 
 void RemoveStaleTemporariesOf(const std::string& name) {
-    std::string target;
-    const int looked = OpenTrusted(ResolveDosName(name), O_PATH, 0, target);
+    TrustedPlace place;
+    const int looked = OpenTrustedIn(ResolveDosName(name), O_PATH, 0, place);
     if (looked >= 0) ::close(looked);
-    if (looked >= 0 || errno == ENOENT) RemoveStaleTemporaries(target);
+    if (place.directory.IsOpen()) RemoveStaleTemporaries(place.directory.Get(), place.name);
 }
 
-int ReplaceWholeFile(const std::string& name, std::string_view content) {
+int FileReplacement::BackUpOldFile() {
+    // Counted as MakeBackup's open of the file is.
+    if (const int fault = InjectedFault()) return fault;
+    if (!oldExists_ || oldDescriptor_ < 0) return DosErrorFromErrno(EBADF);
+    return MakeBackupOf(oldDescriptor_, directory_.Get(), name_, target_);
+}
+
+int ReplaceWholeFile(const std::string& name, std::string_view content, const NewFileRule& rule) {
     FileReplacement replacement;
-    if (const int error = replacement.Begin(name)) return error;
+    if (const int error = replacement.Begin(name, rule)) return error;
     if (const int error = replacement.Append(content)) return error;
     return replacement.Commit();
 }

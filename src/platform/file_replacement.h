@@ -1,13 +1,17 @@
 // Replacing a whole file (the question text file, SPARKIT.CFG, a backup)
 // so that a failure or a kill at any moment leaves the old file or the new
-// one, never a torn one. The new bytes go to a temporary file beside the
-// old one, which takes the old file's owner, group and mode and is then
-// renamed over it. The temporary's name says whose it is:
+// one, never a torn one. The new bytes go to a temporary file (mode 0600)
+// beside the old one, which takes the old file's owner, group and mode (never
+// its set-uid or set-gid bit) and is then renamed over it. The directory is
+// found once, when the replacement begins, and every step after (the
+// temporary, the rename, the backup) is taken in it, never by the path
+// again. The temporary's name says whose it is:
 //     .<file name>.sparked-<process id>-<six characters>
 // and those a killed run left of the same file are removed when the next
 // replacement of it begins. Only a regular file or a new name is replaced: a
 // device, a FIFO, a socket or a directory under that name is refused (5),
-// and links are followed by the rule of trusted_open.h. Where the directory
+// and links are followed by the rule of trusted_open.h; a file that no one
+// may write (no write bit) is refused too. Where the directory
 // takes no new files, a file that may be written is rewritten in place, and
 // a failure there puts its old bytes back.
 #pragma once
@@ -17,7 +21,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor.h"
+
 namespace platform {
+
+// How a file that is not there yet is made (an old file's owner, group and
+// mode are kept).
+struct NewFileRule {
+    mode_t permissions = 0666;  // as far as the process's umask lets them
+    // Made by root, it goes to the owner and group of its directory: a file
+    // the game, running as that user, must update (SPARKIT.CFG).
+    bool forDirectoryOwner = false;
+};
 
 class FileReplacement {
 public:
@@ -26,8 +41,14 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Checks the name (a DOS name, see dos_file.h) and makes the temporary.
-    int Begin(const std::string& name);
+    // Checks the name (a DOS name, see dos_file.h) and makes the temporary;
+    // a file new under the name is made by the rule.
+    int Begin(const std::string& name, const NewFileRule& rule = {});
+    // A file was there under the name, which Commit replaces.
+    bool Replacing() const { return oldExists_; }
+    // Keeps the old file, the very one Begin found, as its backup in the
+    // same directory (backup_file.h); the DOS error number, or 0.
+    int BackUpOldFile();
     // The next bytes of the new file; the first error sticks, and Commit
     // then refuses.
     int Append(std::string_view bytes);
@@ -52,8 +73,11 @@ private:
     // that the disk refused after those bytes.
     int CommitInPlace(std::string_view bytes, int failAfterWrite);
 
-    std::string target_;
-    std::string temporary_;
+    std::string target_;     // the path, for messages
+    Descriptor directory_;   // where the file is, found once
+    std::string name_;       // its name there
+    std::string temporary_;  // the temporary's name there
+    NewFileRule rule_;
     int descriptor_ = -1;     // the temporary
     int oldDescriptor_ = -1;  // the old file, read and written in place
     struct stat old_ {};      // its owner, group and mode
@@ -65,7 +89,7 @@ private:
 };
 
 // The file holds exactly content afterwards, or (on an error) what it held.
-int ReplaceWholeFile(const std::string& name, std::string_view content);
+int ReplaceWholeFile(const std::string& name, std::string_view content, const NewFileRule& rule = {});
 
 // Removes what killed replacements of the DOS name left (see above), as the
 // next replacement of it would; start-up calls it for the files it knows.
@@ -73,14 +97,18 @@ void RemoveStaleTemporariesOf(const std::string& name);
 
 // The pieces of a replacement, for other units that put a file in place
 // (the backups of backup_file.h):
-// A new, empty temporary beside target, named by the rule above, once the
-// temporaries a killed run left of target are gone. Its descriptor, with its
-// name in temporary; -1 with errno set on failure.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary);
-// Renames the temporary, whose bytes are on the disk, over target.
-int PutTemporaryInPlace(const std::string& temporary, const std::string& target);
+// A new, empty temporary (mode 0600) beside the file name in directory,
+// named by the rule above, once the temporaries a killed run left of it are
+// gone. Its descriptor, with its name in temporary; -1 with errno set on
+// failure.
+int CreateTemporaryIn(int directory, const std::string& name, std::string& temporary);
+// Renames the temporary in directory, whose bytes are on the disk, over name.
+int PutTemporaryInPlace(int directory, const std::string& temporary, const std::string& name);
 // The new file takes the old one's owner, group and mode, as far as this
-// user may give them.
+// user may give them; never the set-uid or set-gid bit.
 void TakeOverOwnership(int descriptor, const struct stat& old);
+// A file root makes goes to the owner and group of its directory (the
+// game's user, who must be able to update it); anyone else keeps it.
+void GiveToDirectoryOwner(int descriptor, int directory);
 
 }  // namespace platform

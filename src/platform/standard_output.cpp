@@ -15,6 +15,8 @@ constexpr std::size_t WriteBlock = 64 * 1024;
 
 }  // namespace
 
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 int StandardOutput::WriteLine(std::string_view line) {
     pending_ += line;
     pending_ += "\r\n";

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// Standard output is a terminal, where the raw bytes of a file could act as
+// the terminal's commands (set its title, write its clipboard).
+bool StandardOutputIsTerminal();
+
 class StandardOutput {
 public:
     // The DOS error number of the write, or 0.

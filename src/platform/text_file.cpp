@@ -53,10 +53,13 @@ int SpoolStandardInput(int& spooled) {
     if (descriptor < 0) return DosErrorFromErrno(errno);
     ::unlink(pattern.c_str());
     std::string bytes(ReadChunk, '\0');
+    std::int64_t total = 0;
     for (;;) {
         const ssize_t got = RetryInterrupted([&] { return ::read(STDIN_FILENO, bytes.data(), bytes.size()); });
         if (got == 0) break;
-        int error = got < 0 ? DosErrorFromErrno(errno) : DosOk;
+        total += got > 0 ? got : 0;
+        // An endless input (< /dev/zero) would fill the disk of temporary files.
+        int error = got < 0 ? DosErrorFromErrno(errno) : total > LargestTextFile ? DosFileTooLarge : DosOk;
         for (ssize_t done = 0; error == DosOk && done < got;) {
             const ssize_t moved = RetryInterrupted(
                 [&] { return ::write(descriptor, bytes.data() + done, static_cast<std::size_t>(got - done)); });
@@ -104,6 +107,7 @@ int TextReader::Open(const std::string& name) {
     struct stat status {};
     const int error = ::fstat(descriptor, &status) != 0 ? DosErrorFromErrno(errno)
                       : !S_ISREG(status.st_mode)      ? DosAccessDenied
+                      : status.st_size > LargestTextFile ? DosFileTooLarge
                                                       : DosOk;
     if (error != DosOk) {
         ::close(descriptor);

@@ -16,6 +16,11 @@ namespace platform {
 
 constexpr std::size_t MaxLineLength = 255;
 
+// Far above any text the game can use (a full bank's export is some 16 MB):
+// reading a larger file (a sparse one of gigabytes of zeros, say) would take
+// minutes to come to nothing.
+constexpr std::int64_t LargestTextFile = std::int64_t{256} * 1024 * 1024;
+
 // How the bytes of a text file stand for code page 437 text: as they are,
 // as UTF-8, or (Auto) as UTF-8 only when the whole file is well-formed
 // UTF-8 with at least one character outside ASCII.
@@ -32,10 +37,11 @@ public:
 
     // Opens for reading only; anything but a regular file (a directory, a
     // FIFO, a device) or an unreadable file fails here (5), a missing one
-    // with 2.
+    // with 2, one larger than LargestTextFile with 8.
     int Open(const std::string& name);
     // Reads standard input to its end, whatever it is (a pipe, a file), into
-    // an unnamed temporary file, so that it reads like any other file.
+    // an unnamed temporary file, so that it reads like any other file; past
+    // LargestTextFile bytes it stops with 8.
     int OpenStandardInput();
     // The file starts as UTF-16 does (FF FE or FE FF), which no line of it
     // can be read as.
@@ -85,11 +91,15 @@ private:
 // stays as it was and no temporary file is left.
 class TextWriter {
 public:
-    int Create(const std::string& name) { return file_.Begin(name); }
+    // A new file is made by the rule.
+    int Create(const std::string& name, const NewFileRule& rule = {}) { return file_.Begin(name, rule); }
     int WriteLine(std::string_view line);
     int Complete() { return file_.Complete(); }
     int Commit() { return file_.Commit(); }
     void Abandon() { file_.Abandon(); }
+    // See FileReplacement::Replacing and BackUpOldFile.
+    bool Replacing() const { return file_.Replacing(); }
+    int BackUpOldFile() { return file_.BackUpOldFile(); }
     // See FileReplacement::LeftDamaged.
     bool LeftDamaged() const { return file_.LeftDamaged(); }
 

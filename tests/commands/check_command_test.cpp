@@ -3,6 +3,9 @@
 #include "commands/check_command.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +16,7 @@
 #include "data/player_record.h"
 #include "data/question_import.h"
 #include "data/question_record.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
@@ -394,6 +398,64 @@ TEST_F(CheckCommandTest, The32767thQuestionAndPlayerFitAndThe32768thDoNot) {
               "PLAYERS.DAT: holds 32768 players, more than the 32767 the game can count\n");
     EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
     EXPECT_EQ(FileBytes("PLAYERS.DAT"), players);
+}
+
+// SPARKIT.CFG's lines are the game's user's to write: one holding a
+// terminal's commands (ESC ] 52 writes the SYSOP's clipboard, ESC ] 0 the
+// title) reaches the terminal, or cron's mail, only as visible escapes.
+TEST_F(CheckCommandTest, TerminalCommandsInAFileAreShownAsEscapes) {
+    const struct {
+        const char* description;
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"a clipboard write", "\x1b]52;c;ZWNobyBvd25lZA==\x07", "\\x1b]52;c;ZWNobyBvd25lZA==\\x07"},
+        {"a title", "\x1b]0;root\x1b\\", "\\x1b]0;root\\x1b\\"},
+        {"a delete and a tab", "\x7F\t", "\\x7f\\x09"},
+        {"a C1 control in UTF-8", "\xC2\x9B" "2J", "\\u009b2J"},
+        {"a C1 control as a byte", "\x9B" "2J\x90", "\\x9b2J\\x90"},
+        {"letters of UTF-8 and of code page 437", "caf\xC3\xA9 \xE9\xA0", "caf\xC3\xA9 \xE9\xA0"},
+        // Code page 437's letters of 128 to 159 are C1 controls to an 8-bit terminal.
+        {"a code page 437 letter that is a C1 control", "caf\x82", "caf\\x82"},
+    };
+    PutFile("QUESTION.DAT", SoundBank());
+    PutFile("PLAYERS.DAT", SoundPlayers());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        PutFile("SPARKIT.CFG", "a\r\nb\r\nc\r\nd\r\n" + c.line + "\r\n30\r\nN\r\n");
+        EXPECT_EQ(Check(), 1);
+        EXPECT_EQ(out.str(), "SPARKIT.CFG: line 5: \"" + c.shown + "\" is neither Y nor N\n");
+    }
+}
+
+// Root made or replaced a data file the game, which runs as the owner of the
+// board directory, cannot write: check says so.
+TEST_F(CheckCommandTest, ADataFileTheDirectorysOwnerCannotWriteIsReported) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    PutFile("QUESTION.DAT", SoundBank());
+    PutFile("PLAYERS.DAT", SoundPlayers());
+    PutFile("SPARKIT.CFG", SoundConfig);
+    ::chmod("QUESTION.DAT", 0644);
+    ::chmod("PLAYERS.DAT", 0644);
+    ASSERT_EQ(::chown(directory.c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    ASSERT_EQ(::chown("PLAYERS.DAT", testing_support::Nobody, testing_support::Nobody), 0);
+    EXPECT_EQ(Check(), 1);
+    const std::string owner = ::getpwuid(testing_support::Nobody) != nullptr ? ::getpwuid(testing_support::Nobody)->pw_name
+                                                                            : std::to_string(testing_support::Nobody);
+    EXPECT_EQ(out.str(), "QUESTION.DAT: the owner of its directory (" + owner +
+                             ") cannot write it, so the game, running as that user, cannot update it\n");
+    // Writable by the game's group, or the game's own: clean.
+    ASSERT_EQ(::chown("QUESTION.DAT", 0, testing_support::Nobody), 0);
+    ::chmod("QUESTION.DAT", 0664);
+    const bool inItsGroup = ::getpwuid(testing_support::Nobody) != nullptr &&
+                            ::getpwuid(testing_support::Nobody)->pw_gid == testing_support::Nobody;
+    if (inItsGroup) {
+        EXPECT_EQ(Check(), 0);
+        EXPECT_EQ(out.str(), "");
+    }
+    ASSERT_EQ(::chown("QUESTION.DAT", testing_support::Nobody, testing_support::Nobody), 0);
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(out.str(), "");
 }
 
 // A journal left beside a file says that a shuffle or a delete was cut

@@ -4,8 +4,13 @@
 #include "commands/run_command.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +22,8 @@
 #include "platform/dos_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/hard_links.h"
+#include "support/scratch_directory.h"
 #include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
 
@@ -423,6 +430,119 @@ TEST_F(CommandTest, ExportOverAFileKeepsItAsItsBackup) {
     ASSERT_EQ(::stat("Question.Txt~", &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt", "Question.Txt~"}));
+}
+
+// The export holds every question and answer: a new file may be read by no
+// one who may not read the bank.
+TEST_F(CommandTest, ANewExportFileTakesTheBanksPermissions) {
+    const mode_t umask = ::umask(022);
+    for (const mode_t bank : {0600u, 0640u, 0644u, 0666u}) {
+        SCOPED_TRACE(bank);
+        PutFile("QUESTION.DAT", BankBytes({Question("secret")}));
+        ::chmod("QUESTION.DAT", bank);
+        std::filesystem::remove("new.txt");
+        EXPECT_EQ(RunLine(Export("new.txt")), commands::ExitDone);
+        struct stat status {};
+        ASSERT_EQ(::stat("new.txt", &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, bank & ~mode_t{022});
+    }
+    ::umask(umask);
+}
+
+// A file no one may write is not replaced, root's export included.
+TEST_F(CommandTest, ExportOverAFileWithoutWriteBitsIsRefused) {
+    PutFile("QUESTION.DAT", BankBytes({Question("one")}));
+    PutFile("Question.Txt", "the SYSOP's kept file\r\n");
+    ::chmod("Question.Txt", 0444);
+    EXPECT_EQ(RunLine(Export("Question.Txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(), "sparked: export: Question.Txt: access denied (DOS error 5); nothing written\n");
+    EXPECT_EQ(FileBytes("Question.Txt"), "the SYSOP's kept file\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt"}));
+}
+
+// With protected_hardlinks off, the game's user names a set-uid program of
+// root's Question.Txt in the game's directory: root's export (or its cron
+// line) must not leave a set-uid root file of the game's user's choosing.
+TEST_F(CommandTest, ExportOverASecondNameOfARootProgramIsRefused) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    const testing_support::ScratchDirectory elsewhere;
+    elsewhere.Write("program", "\x7f" "ELF root's program\n", 04755);
+    ASSERT_EQ(::chown(directory.c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    PutFile("QUESTION.DAT", BankBytes({Question("#!/bin/sh")}));
+    ASSERT_EQ(testing_support::LinkAsNobody(elsewhere / "program", (directory / "Question.Txt").string()), 0);
+
+    EXPECT_EQ(RunLine(Export("Question.Txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(), "sparked: export: Question.Txt: access denied (DOS error 5); nothing written\n");
+    EXPECT_EQ(elsewhere.Read("program"), "\x7f" "ELF root's program\n");
+    struct stat status {};
+    ASSERT_EQ(::stat((elsewhere / "program").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 04755u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"QUESTION.DAT", "Question.Txt"}));
+
+    // A second name of a root file as the bank: its bytes go nowhere.
+    std::filesystem::remove("QUESTION.DAT");
+    elsewhere.Write("secret", BankBytes({Question("root's secret")}), 0600);
+    ASSERT_EQ(testing_support::LinkAsNobody(elsewhere / "secret", (directory / "QUESTION.DAT").string()), 0);
+    EXPECT_EQ(RunLine(Export("out.txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(), "sparked: export: QUESTION.DAT: access denied (DOS error 5); nothing written\n");
+    EXPECT_FALSE(std::filesystem::exists("out.txt"));
+}
+
+// texts -> a directory of root's, planted by the game's user in the game's
+// directory: neither an export nor an import gets through it.
+TEST_F(CommandTest, ADirectoryLinkOfTheGamesUserIsNotFollowed) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    const testing_support::ScratchDirectory root;
+    ::chmod(root.Path().c_str(), 0700);
+    root.Write("Question.Txt", Block("root's question"), 0600);
+    ASSERT_EQ(::chown(directory.c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    PutFile("QUESTION.DAT", BankBytes({Question("one")}));
+    const std::string bank = FileBytes("QUESTION.DAT");
+    ASSERT_EQ(testing_support::RunAsNobody([&] { return ::symlink(root.Path().c_str(), "texts") == 0 ? 0 : errno; }), 0);
+
+    EXPECT_EQ(RunLine(Export("texts/Question.Txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(), "sparked: export: texts/Question.Txt: access denied (DOS error 5); nothing written\n");
+    EXPECT_EQ(RunLine(Export("texts/new.txt")), commands::ExitFailed);
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "texts/Question.Txt")), commands::ExitFailed);
+    EXPECT_NE(errors.str().find("texts/Question.Txt: access denied (DOS error 5)"), std::string::npos) << errors.str();
+    EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+    EXPECT_EQ(root.Names(), std::vector<std::string>{"Question.Txt"});
+    EXPECT_EQ(root.Read("Question.Txt"), Block("root's question"));
+}
+
+// The bank's bytes go out raw: to a terminal they could be its commands.
+// A pipe or a file takes them as before.
+TEST_F(CommandTest, ExportToATerminalIsRefused) {
+    PutFile("QUESTION.DAT", BankBytes({Question("\x1B]52;c;b3duZWQ=\x07")}));
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string side = ::ptsname(terminal);
+    const int code = testing_support::RunInChild([&] {
+        const int opened = ::open(side.c_str(), O_RDWR | O_NOCTTY);
+        if (opened < 0 || ::dup2(opened, STDOUT_FILENO) < 0) return 200;
+        const int exit = RunLine(Export("-"));
+        return errors.str() == "sparked: export: standard output is a terminal; nothing written\n" ? exit : 201;
+    });
+    EXPECT_EQ(code, commands::ExitFailed);
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char byte = 0;
+    EXPECT_LT(::read(terminal, &byte, 1), 1) << "something reached the terminal";
+    ::close(terminal);
+
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const int piped = testing_support::RunInChild([&] {
+        if (::dup2(pipeEnds[1], STDOUT_FILENO) < 0) return 200;
+        return RunLine(Export("-"));
+    });
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(piped, commands::ExitDone);
+    std::string received(4096, '\0');
+    const ssize_t got = ::read(pipeEnds[0], received.data(), received.size());
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(received.substr(0, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), Block("\x1B]52;c;b3duZWQ=\x07"));
 }
 
 // The lines the import screen shows in its box go to standard error, before

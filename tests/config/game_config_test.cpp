@@ -108,6 +108,26 @@ TEST_F(GameConfigTest, ReplacingKeepsTheOldFilesOwnerGroupAndMode) {
     }
 }
 
+// Root's first save in a new board directory of the game's user: the game,
+// running as that user, must be able to read and update the file.
+TEST_F(GameConfigTest, ANewFileRootSavesIsTheDirectoryOwners) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to change owners";
+    ASSERT_EQ(::chown(directory.c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    EXPECT_EQ(WriteGameConfig(DefaultGameConfig()), platform::DosOk);
+    struct stat status {};
+    ASSERT_EQ(::stat("SPARKIT.CFG", &status), 0);
+    EXPECT_EQ(status.st_uid, testing_support::Nobody);
+    EXPECT_EQ(status.st_gid, testing_support::Nobody);
+}
+
+// A file no one may write stays as it is, whoever saves: root included.
+TEST_F(GameConfigTest, AFileWithoutAnyWriteBitIsNotWritten) {
+    PutFile("SPARKIT.CFG", "kept\r\n");
+    ::chmod("SPARKIT.CFG", 0444);
+    EXPECT_EQ(WriteGameConfig(DefaultGameConfig()), platform::DosAccessDenied);
+    EXPECT_EQ(FileBytes("SPARKIT.CFG"), "kept\r\n");
+}
+
 // Create is the first operation, then one per line (19), then Commit.
 TEST_F(GameConfigTest, AFailedWriteLeavesTheOldFileAsItWas) {
     const struct {

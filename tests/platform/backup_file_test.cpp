@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,49 @@ TEST_F(BackupFileTest, CopiesTheBytesModeOwnerAndGroupBesideTheFile) {
     EXPECT_EQ(backup.st_uid, 1234u);
     EXPECT_EQ(backup.st_gid, 5678u);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Question.Txt", "Question.Txt~"}));
+}
+
+TEST_F(BackupFileTest, TheSetIdBitsAreNeverCarriedOver) {
+    dir.Write("Question.Txt", "\x7f" "ELF program\n", 06755);
+    ASSERT_EQ(StatusOf(dir / "Question.Txt").st_mode & 07777, 06755u);
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosOk);
+    EXPECT_EQ(StatusOf(dir / "Question.Txt~").st_mode & 07777, 0755u);
+    EXPECT_EQ(dir.Read("Question.Txt~"), "\x7f" "ELF program\n");
+}
+
+// A file of a few bytes that reads as 64 MB of zeros (truncate -s) costs
+// its backup no more room than it takes itself.
+TEST_F(BackupFileTest, AFileWithHolesIsCopiedWithoutFillingThem) {
+    const off_t size = off_t{64} * 1024 * 1024;
+    dir.Write("Question.Txt", "start\r\n");
+    ASSERT_EQ(::truncate((dir / "Question.Txt").c_str(), size), 0);
+    {
+        std::FILE* file = std::fopen((dir / "Question.Txt").c_str(), "r+");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, size / 2, SEEK_SET);
+        std::fputs("middle\r\n", file);
+        std::fseek(file, size - 5, SEEK_SET);
+        std::fputs("end\r\n", file);
+        std::fclose(file);
+    }
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosOk);
+    const struct stat backup = StatusOf(dir / "Question.Txt~");
+    EXPECT_EQ(backup.st_size, size + 0);
+    EXPECT_LT(backup.st_blocks * 512, 4 * 1024 * 1024) << "the holes were filled";
+    EXPECT_EQ(dir.Read("Question.Txt~"), dir.Read("Question.Txt"));
+}
+
+// A file far larger than the game can use (truncate -s 5G, planted by the
+// game's user) is not copied: that could fill the disk, root's reserve too.
+TEST_F(BackupFileTest, AFileFarLargerThanAnyTheGameUsesIsNotBackedUp) {
+    dir.Write("Question.Txt", "old\r\n");
+    ASSERT_EQ(std::system(("truncate -s 5G " + dir / "Question.Txt").c_str()), 0);
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosFileTooLarge);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"Question.Txt"});
+    // The largest the game could use is still backed up.
+    ASSERT_EQ(::truncate((dir / "Question.Txt").c_str(), LargestFileBackedUp), 0);
+    EXPECT_EQ(MakeBackup(dir / "Question.Txt"), DosOk);
+    EXPECT_EQ(StatusOf(dir / "Question.Txt~").st_size, LargestFileBackedUp);
 }
 
 // One generation: the next backup replaces the last, mode and owner included.

@@ -107,6 +107,107 @@ TEST_F(FileReplacementTest, KeepsTheOwnerGroupAndModeOfTheOldFile) {
     EXPECT_EQ(dir.Read("SPARKIT.CFG"), "new\r\n");
 }
 
+// A set-uid program of root's planted under the name (a second name of it,
+// say) must not come back as a set-uid file whose bytes SparkEd wrote.
+TEST_F(FileReplacementTest, TheSetIdBitsAreNeverCarriedOver) {
+    for (const mode_t mode : {04755u, 02755u, 06775u}) {
+        SCOPED_TRACE(mode);
+        dir.Write("Question.Txt", "\x7f" "ELF program\n", mode);
+        ASSERT_EQ(StatusOf(dir / "Question.Txt").st_mode & 07777, mode);
+        ASSERT_EQ(ReplaceWholeFile(dir / "Question.Txt", "new\r\n"), DosOk);
+        EXPECT_EQ(StatusOf(dir / "Question.Txt").st_mode & 07777, mode & 0777);
+        EXPECT_EQ(dir.Read("Question.Txt"), "new\r\n");
+    }
+}
+
+// No write bit says no one is to write the file, root included, as DOS
+// never wrote a read-only file.
+TEST_F(FileReplacementTest, AFileWithoutAnyWriteBitIsNotReplaced) {
+    for (const mode_t mode : {0444u, 0400u, 0555u}) {
+        SCOPED_TRACE(mode);
+        dir.Write("SPARKIT.CFG", "kept\r\n", mode);
+        EXPECT_EQ(ReplaceWholeFile(dir / "SPARKIT.CFG", "new\r\n"), DosAccessDenied);
+        EXPECT_EQ(dir.Read("SPARKIT.CFG"), "kept\r\n");
+        EXPECT_EQ(StatusOf(dir / "SPARKIT.CFG").st_mode & 07777, mode);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"SPARKIT.CFG"});
+    }
+    // One write bit is enough, as it was.
+    dir.Write("SPARKIT.CFG", "kept\r\n", 0644);
+    EXPECT_EQ(ReplaceWholeFile(dir / "SPARKIT.CFG", "new\r\n"), DosOk);
+}
+
+// A new file gets the permission bits asked for, as far as the umask
+// allows; the temporary it is written in is the process's own till then.
+TEST_F(FileReplacementTest, ANewFileTakesThePermissionsAskedForWithinTheUmask) {
+    const struct {
+        mode_t asked;
+        mode_t umask;
+        mode_t made;
+    } cases[] = {{0666, 022, 0644}, {0600, 022, 0600}, {0640, 077, 0600}, {0660, 002, 0660}, {04777, 0, 0777}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const mode_t before = ::umask(c.umask);
+        FileReplacement replacement;
+        ASSERT_EQ(replacement.Begin(dir / "new.txt", {.permissions = c.asked}), DosOk);
+        std::string temporary;
+        for (const std::string& name : dir.Names()) {
+            if (name != "new.txt") temporary = name;
+        }
+        EXPECT_EQ(StatusOf(dir / temporary).st_mode & 07777, 0600u);
+        ASSERT_EQ(replacement.Append("text\r\n"), DosOk);
+        ASSERT_EQ(replacement.Commit(), DosOk);
+        ::umask(before);
+        EXPECT_EQ(StatusOf(dir / "new.txt").st_mode & 07777, c.made);
+        std::filesystem::remove(dir / "new.txt");
+    }
+}
+
+// Root's new file for the game, in the game's directory, is the game's, so
+// the game can update it; any other stays root's, and the game's user's own
+// new file stays its own.
+TEST_F(FileReplacementTest, ANewFileRootMakesForTheGameGoesToTheDirectorysOwner) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to change owners";
+    std::filesystem::create_directory(dir / "game");
+    ASSERT_EQ(::chown((dir / "game").c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(ReplaceWholeFile(dir / "game/SPARKIT.CFG", "new\r\n", {.forDirectoryOwner = true}), DosOk);
+    EXPECT_EQ(StatusOf(dir / "game/SPARKIT.CFG").st_uid, Nobody);
+    EXPECT_EQ(StatusOf(dir / "game/SPARKIT.CFG").st_gid, Nobody);
+    ASSERT_EQ(ReplaceWholeFile(dir / "game/export.txt", "new\r\n"), DosOk);
+    EXPECT_EQ(StatusOf(dir / "game/export.txt").st_uid, 0u);
+    // An old file keeps its owner.
+    dir.Write("game/old.txt", "old\r\n");
+    ASSERT_EQ(ReplaceWholeFile(dir / "game/old.txt", "new\r\n", {.forDirectoryOwner = true}), DosOk);
+    EXPECT_EQ(StatusOf(dir / "game/old.txt").st_uid, 0u);
+    ::chmod(dir.Path().c_str(), 0777);
+    EXPECT_EQ(testing_support::RunAsNobody(
+                  [&] { return ReplaceWholeFile(dir / "mine.txt", "new\r\n", {.forDirectoryOwner = true}); }),
+              DosOk);
+    EXPECT_EQ(StatusOf(dir / "mine.txt").st_uid, Nobody);
+}
+
+// Once found, the file is replaced and backed up in the directory it was
+// found in: a link in the path turned elsewhere meanwhile changes nothing.
+TEST_F(FileReplacementTest, EveryStepWorksInTheDirectoryFoundAtTheStart) {
+    std::filesystem::create_directory(dir / "found");
+    std::filesystem::create_directory(dir / "other");
+    dir.Write("found/Question.Txt", "old\r\n");
+    dir.Write("other/Question.Txt", "other's\r\n");
+    std::filesystem::create_symlink(dir / "found", dir / "texts");
+    FileReplacement replacement;
+    ASSERT_EQ(replacement.Begin(dir / "texts/Question.Txt"), DosOk);
+    EXPECT_TRUE(replacement.Replacing());
+    std::filesystem::remove(dir / "texts");
+    std::filesystem::create_symlink(dir / "other", dir / "texts");
+    ASSERT_EQ(replacement.Append("new\r\n"), DosOk);
+    ASSERT_EQ(replacement.BackUpOldFile(), DosOk);
+    ASSERT_EQ(replacement.Commit(), DosOk);
+    EXPECT_EQ(dir.Read("found/Question.Txt"), "new\r\n");
+    EXPECT_EQ(dir.Read("found/Question.Txt~"), "old\r\n");
+    EXPECT_EQ(dir.Read("other/Question.Txt"), "other's\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "other"), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "found"), {}), 2);
+}
+
 TEST_F(FileReplacementTest, AnOrdinaryUserKeepsTheGroupItCanAndTheMode) {
     if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to switch users";
     ::chmod(dir.Path().c_str(), 0777);

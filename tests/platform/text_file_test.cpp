@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -172,6 +174,32 @@ TEST_F(TextFileTest, ReaderRefusesWhatIsNoRegularFile) {
         });
         EXPECT_EQ(result, DosAccessDenied) << path;
     }
+}
+
+// truncate -s 5G Question.Txt by the game's user: an import of it would read
+// zeros for minutes with no way to stop it; it is refused at once.
+TEST_F(TextFileTest, ReaderRefusesAFileFarLargerThanAnyTheGameUses) {
+    dir.Write("Question.Txt", "What?\r\n");
+    ASSERT_EQ(std::system(("truncate -s 5G " + dir / "Question.Txt").c_str()), 0);
+    EXPECT_EQ(TextReader().Open(dir / "Question.Txt"), DosFileTooLarge);
+    EXPECT_EQ(DosFailureText("Question.Txt", DosFileTooLarge), "Question.Txt: file too large (DOS error 8)");
+    ASSERT_EQ(::truncate((dir / "Question.Txt").c_str(), LargestTextFile), 0);
+    TextReader reader;
+    ASSERT_EQ(reader.Open(dir / "Question.Txt"), DosOk);
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), DosOk);
+    EXPECT_EQ(line, "What?");
+}
+
+// Standard input without an end (< /dev/zero) is read no further than the
+// largest text file, instead of filling the disk with its copy.
+TEST_F(TextFileTest, StandardInputFarLargerThanAnyTheGameUsesIsRefused) {
+    EXPECT_EQ(testing_support::RunInChild([] {
+                  const int zeros = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+                  if (zeros < 0 || ::dup2(zeros, STDIN_FILENO) < 0) return 200;
+                  return TextReader().OpenStandardInput();
+              }),
+              DosFileTooLarge);
 }
 
 TEST_F(TextFileTest, ReaderFindsTheFileOfAnyCase) {

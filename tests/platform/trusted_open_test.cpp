@@ -13,6 +13,7 @@
 #include "platform/file_replacement.h"
 #include "platform/text_file.h"
 #include "support/child_process.h"
+#include "support/hard_links.h"
 #include "support/scratch_directory.h"
 
 namespace platform {
@@ -72,6 +73,111 @@ TEST_F(TrustedOpenTest, LinksOfRootOrOfTheUserItselfAreFollowed) {
         EXPECT_TRUE(std::filesystem::is_symlink(dir / "own"));
     }
     EXPECT_EQ(dir.Read("game/real.txt"), "overwritten\r\n");
+}
+
+// The game's directory, which the game's user owns and writes.
+std::string MakeGameDirectory(const ScratchDirectory& dir) {
+    std::filesystem::create_directory(dir / "game");
+    EXPECT_EQ(::chown((dir / "game").c_str(), Nobody, Nobody), 0);
+    return dir / "game";
+}
+
+// With protected_hardlinks off, the game's user gives one of root's files a
+// second name in the game's directory, which root's SparkEd opens by name.
+TEST_F(TrustedOpenTest, ASecondNameOfAnotherUsersFileIsRefused) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    const std::string game = MakeGameDirectory(dir);
+    dir.Write("shadow", "root:secret\n", 0600);
+    ASSERT_EQ(testing_support::LinkAsNobody(dir / "shadow", game + "/planted"), 0);
+    for (const auto& opener : Openers) {
+        SCOPED_TRACE(opener.description);
+        EXPECT_EQ(opener.open(game + "/planted"), DosAccessDenied);
+        EXPECT_EQ(dir.Read("shadow"), "root:secret\n");
+    }
+    EXPECT_EQ(std::filesystem::hard_link_count(dir / "shadow"), 2u);
+    EXPECT_EQ(dir.Read("game/planted"), "root:secret\n");
+}
+
+// A file with two names that belongs to the directory's owner is that
+// owner's to name as it likes: the game's user's own, in the game's
+// directory, and root's own, in root's.
+TEST_F(TrustedOpenTest, ASecondNameOfTheDirectoryOwnersFileIsOpened) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    const std::string game = MakeGameDirectory(dir);
+    dir.Write("game/Question.Txt", "game's\r\n", 0666);
+    ASSERT_EQ(::chown((game + "/Question.Txt").c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(testing_support::LinkAsNobody(game + "/Question.Txt", game + "/copy.txt"), 0);
+    dir.Write("root.txt", "root's\r\n");
+    std::filesystem::create_hard_link(dir / "root.txt", dir / "second.txt");
+    for (const auto& opener : Openers) {
+        SCOPED_TRACE(opener.description);
+        EXPECT_EQ(opener.open(game + "/copy.txt"), DosOk);
+        EXPECT_EQ(opener.open(dir / "second.txt"), DosOk);
+    }
+    EXPECT_EQ(testing_support::RunAsNobody([&] { return Openers[0].open(game + "/copy.txt"); }), DosOk);
+}
+
+// A second name of root's link (/etc/localtime and the like) is the game's
+// user's link: the owner of the link's inode says nothing of who named it.
+TEST_F(TrustedOpenTest, ASecondNameOfALinkIsNotFollowed) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    const std::string game = MakeGameDirectory(dir);
+    dir.Write("shadow", "root:secret\n", 0600);
+    std::filesystem::create_symlink(dir / "shadow", dir / "roots-link");
+    ASSERT_EQ(testing_support::LinkAsNobody(dir / "roots-link", game + "/Question.Txt"), 0);
+    ASSERT_TRUE(std::filesystem::is_symlink(game + "/Question.Txt"));
+    for (const auto& opener : Openers) {
+        SCOPED_TRACE(opener.description);
+        EXPECT_EQ(opener.open(game + "/Question.Txt"), DosAccessDenied);
+        EXPECT_EQ(dir.Read("shadow"), "root:secret\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(game + "/Question.Txt"));
+    }
+}
+
+// texts -> a directory of root's, planted by the game's user: no file in
+// root's directory is read, replaced or made through it.
+TEST_F(TrustedOpenTest, ADirectoryLinkOfAnotherUserInThePathIsNotFollowed) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    const std::string game = MakeGameDirectory(dir);
+    std::filesystem::create_directory(dir / "private");
+    ::chmod((dir / "private").c_str(), 0700);
+    dir.Write("private/Question.Txt", "root's\r\n", 0600);
+    std::filesystem::create_symlink(dir / "private", game + "/texts");
+    ASSERT_EQ(::lchown((game + "/texts").c_str(), Nobody, Nobody), 0);
+    // Also behind a link of root's own, and with the planted one in the middle.
+    std::filesystem::create_symlink(game + "/texts", dir / "roots");
+    for (const auto& opener : Openers) {
+        for (const std::string& path : {game + "/texts/Question.Txt", game + "/texts/new.txt",
+                                        dir / "roots/Question.Txt", game + "/texts/../private/Question.Txt"}) {
+            SCOPED_TRACE(std::string(opener.description) + " of " + path);
+            const int error = opener.open(path);
+            EXPECT_TRUE(error == DosAccessDenied || error == DosPathNotFound) << error;
+        }
+    }
+    EXPECT_EQ(dir.Read("private/Question.Txt"), "root's\r\n");
+    EXPECT_EQ(std::vector<std::string>{"Question.Txt"},
+              [&] {
+                  std::vector<std::string> names;
+                  for (const auto& entry : std::filesystem::directory_iterator(dir / "private")) {
+                      names.push_back(entry.path().filename());
+                  }
+                  return names;
+              }());
+}
+
+// Root's own links, in any part of the path, are followed as before, and
+// the file is replaced where the link led.
+TEST_F(TrustedOpenTest, RootsOwnDirectoryLinksAreFollowed) {
+    std::filesystem::create_directories(dir / "board/texts");
+    dir.Write("board/texts/Question.Txt", "old\r\n");
+    std::filesystem::create_symlink(dir / "board", dir / "current");
+    std::filesystem::create_symlink("current/texts", dir / "texts");
+    EXPECT_EQ(ReplaceWholeFile(dir / "texts/Question.Txt", "new\r\n"), DosOk);
+    EXPECT_EQ(dir.Read("board/texts/Question.Txt"), "new\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "texts"));
+    EXPECT_EQ(ReplaceWholeFile(dir / "texts/new.txt", "made\r\n"), DosOk);
+    EXPECT_EQ(dir.Read("board/texts/new.txt"), "made\r\n");
+    EXPECT_EQ(ReplaceWholeFile(dir / "missing/new.txt", "made\r\n"), DosPathNotFound);
 }
 
 TEST_F(TrustedOpenTest, ALoopOfLinksEndsAsAPathNotFound) {

@@ -19,6 +19,9 @@
 #include "questions/export.h"
 #include "questions/question_state.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
+#include "support/hard_links.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -221,6 +224,38 @@ TEST_F(ExportScreenTest, FileThatCannotBeCreatedShowsTheOpeningBox) {
     EXPECT_EQ(node.st_rdev, ::makedev(1, 3));
     ASSERT_EQ(::lstat((directory / "pipe").c_str(), &node), 0);
     EXPECT_TRUE(S_ISFIFO(node.st_mode));
+}
+
+// Names the game's user planted, typed at the prompt by root: a directory
+// link to root's directory, a second name of root's file, and a file no one
+// may write. Each gets the opening box, and nothing is written anywhere.
+TEST_F(ExportScreenTest, TheGamesUsersTrapsShowTheOpeningBox) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    OpenBank({SampleQuestion(1)});
+    const testing_support::ScratchDirectory roots;
+    roots.Write("Question.Txt", "root's\r\n", 0600);
+    ASSERT_EQ(::chown(directory.c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    ASSERT_EQ(testing_support::RunAsNobody([&] { return ::symlink(roots.Path().c_str(), "texts") == 0 ? 0 : 1; }), 0);
+    ASSERT_EQ(testing_support::LinkAsNobody(roots / "Question.Txt", (directory / "planted.txt").string()), 0);
+    testing_support::PutFile("readonly.txt", "kept\r\n");
+    ::chmod("readonly.txt", 0444);
+    const platform::CellArray before = platform::Cells();
+    for (const char* name : {"texts/Question.Txt", "texts/new.txt", "planted.txt", "readonly.txt"}) {
+        SCOPED_TRACE(name);
+        script.Keys(name)
+            .Key(KeyEnter)
+            .Check([&] {
+                EXPECT_TRUE(RowHolds(11, "Error #5 opening file!")) << Row(11);
+                EXPECT_TRUE(RowHolds(12, "File NOT written")) << Row(12);
+            })
+            .Key(KeyEnter);
+        Run(questions::ExportQuestions);
+        ExpectScreenRestored(before);
+    }
+    EXPECT_EQ(roots.Names(), std::vector<std::string>{"Question.Txt"});
+    EXPECT_EQ(roots.Read("Question.Txt"), "root's\r\n");
+    EXPECT_EQ(testing_support::FileBytes("readonly.txt"), "kept\r\n");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "planted.txt", "readonly.txt", "texts"}));
 }
 
 TEST_F(ExportScreenTest, OpenDataFilesAreNeverWrittenOver) {

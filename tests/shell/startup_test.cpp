@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/question_bank_bytes.h"
 
@@ -387,6 +390,99 @@ TEST_F(StartUpTest, AJournalThatDoesNotFitIsSetAsideWithABox) {
     EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
     EXPECT_FALSE(Exists(".QUESTION.DAT.shuffle"));
     EXPECT_EQ(FileBytes(".QUESTION.DAT.shuffle.set-aside"), "written by someone else");
+}
+
+// A delete of question 1 of three that the disk broke off so that it could
+// not be undone, its journal left beside the bank.
+void CutADeleteShort() {
+    ASSERT_EQ(data::QuestionBank.Open("QUESTION.DAT"), platform::DosOk);
+    // read 1; the journal made, written, synced; read 2, write 1, read 3,
+    // write 2, and the cut fails with all after it.
+    platform::InjectFileFault(9, platform::DosShortWrite, platform::FaultKind::FromThenOn);
+    EXPECT_FALSE(data::RemoveRecord(data::QuestionBank, 1, 3).fileAsBefore);
+    platform::FailFileOperation(0, 0);
+    data::QuestionBank.Close();
+}
+
+mode_t ModeOf(const std::string& name) {
+    struct stat status {};
+    return ::lstat(name.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Root starting SparkEd in a new board directory of the game's user makes
+// the data files the game's, so the game can update them.
+TEST_F(StartUpTest, DataFilesRootMakesAreTheDirectoryOwners) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to change owners";
+    ASSERT_EQ(::chown(directory.c_str(), testing_support::Nobody, testing_support::Nobody), 0);
+    script.Key(KeyEsc);
+    Run(shell::RunProgram);
+    for (const char* name : {"QUESTION.DAT", "PLAYERS.DAT"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(name, &status), 0) << name;
+        EXPECT_EQ(status.st_uid, testing_support::Nobody) << name;
+        EXPECT_EQ(status.st_gid, testing_support::Nobody) << name;
+    }
+}
+
+// The journals hold whole records: no one else may read them.
+TEST_F(StartUpTest, JournalsAreTheProcesssOwnToRead) {
+    PutFile("QUESTION.DAT", BankOf({"one", "two", "three"}));
+    testing_support::CutAShuffleShort(1, 3);
+    EXPECT_EQ(ModeOf(".QUESTION.DAT.shuffle"), 0600u);
+    ::unlink(".QUESTION.DAT.shuffle");
+    PutFile("QUESTION.DAT", BankOf({"one", "two", "three"}));
+    CutADeleteShort();
+    EXPECT_EQ(ModeOf(".QUESTION.DAT.delete"), 0600u);
+}
+
+// A journal sound in every byte, but one that another user wrote, could
+// write, or gave a second name, is no journal of SparkEd's: applied, it
+// would let the game's user move or delete records at will.
+TEST_F(StartUpTest, AJournalAnotherUserCouldHaveWrittenIsSetAsideUnapplied) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to own files";
+    const struct {
+        const char* forgery;
+        std::function<void(const std::string&)> make;
+    } forgeries[] = {
+        {"the game's user's", [](const std::string& name) { ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0); }},
+        {"writable by the group", [](const std::string& name) { ::chmod(name.c_str(), 0620); }},
+        {"writable by others", [](const std::string& name) { ::chmod(name.c_str(), 0602); }},
+        {"with a second name", [](const std::string& name) { ASSERT_EQ(::link(name.c_str(), "elsewhere"), 0); }},
+    };
+    const struct {
+        const char* journal;
+        const char* setAside;
+        std::function<void()> cut;
+        const char* box;
+    } journals[] = {
+        {".QUESTION.DAT.shuffle", ".QUESTION.DAT.shuffle.set-aside", [] { testing_support::CutAShuffleShort(1, 3); },
+         "A shuffle journal was found that does not fit QUESTION.DAT."},
+        {".QUESTION.DAT.delete", ".QUESTION.DAT.delete.set-aside", [] { CutADeleteShort(); },
+         "A delete journal was found that does not fit QUESTION.DAT."},
+    };
+    for (const auto& journal : journals) {
+        for (const auto& forgery : forgeries) {
+            SCOPED_TRACE(std::string(journal.journal) + " " + forgery.forgery);
+            PutFile("QUESTION.DAT", BankOf({"one", "two", "three"}));
+            journal.cut();
+            const std::string bank = FileBytes("QUESTION.DAT");
+            const std::string written = FileBytes(journal.journal);
+            forgery.make(journal.journal);
+            script
+                .Check([&] {
+                    EXPECT_NE(Row(11).find(journal.box), std::string::npos) << Row(11);
+                    EXPECT_NE(Row(13).find(std::string(journal.setAside) + "."), std::string::npos) << Row(13);
+                })
+                .Key(KeyEnter)
+                .Key(KeyEsc);
+            Run(shell::RunProgram);
+            EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
+            EXPECT_FALSE(Exists(journal.journal));
+            EXPECT_EQ(FileBytes(journal.setAside), written);
+            ::unlink(journal.setAside);
+            ::unlink("elsewhere");
+        }
+    }
 }
 
 // What a save killed half way left is cleared away at the next start.

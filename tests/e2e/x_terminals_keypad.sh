@@ -73,13 +73,13 @@ for terminal in xterm st urxvt pterm; do
     xdotool windowfocus --sync "$window"
     press() { local key; for key in "$@"; do e2e_send xdotool key "$key"; done; }
     shrunk_to() { [ "$(stat -c %s "$bank")" = "$1" ]; }
-    configured() { [ -s "$dir/SPARKIT.CFG" ]; }
+    bbs_name_is() { [ "$(head -1 "$dir/SPARKIT.CFG")" = "$1"$'\r' ]; }
 
     press alt+Up alt+Up Return Return
     press "$num_lock" "$kp_1" "$kp_8" "$kp_dot" "$kp_enter" "$num_lock" Escape
-    e2e_wait_until 5 configured || e2e_fail "$terminal: Alt+Up did not lead to the configuration"
-    [ "$(head -1 "$dir/SPARKIT.CFG")" = $'18.\r' ] ||
-        e2e_fail "$terminal: the keypad with NumLock on typed '$(head -1 "$dir/SPARKIT.CFG" | cat -v)'"
+    # The demo's SPARKIT.CFG names another BBS until the configuration is left.
+    e2e_wait_until 5 bbs_name_is "18." ||
+        e2e_fail "$terminal: the configuration holds '$(head -1 "$dir/SPARKIT.CFG" | cat -v)', not the keypad's 18."
     press q e End Delete y
     e2e_wait_until 5 shrunk_to $((size - 483)) || e2e_fail "$terminal: End, Del and Yes deleted nothing"
     press KP_End KP_Up KP_Delete y

@@ -2,7 +2,8 @@
 # as at the end: keypad-transmit mode, bracketed paste and the alternate
 # screen off, the cursor shown in its own shape, the terminal's modes as
 # before. SIGCONT sets every mode again and redraws the whole screen, and the
-# program goes on where it stood.
+# program goes on where it stood; so it does after a SIGSTOP, which gives
+# nothing back.
 source "$E2E_LIB"
 e2e_tempdir work
 output="$work/output"
@@ -72,6 +73,19 @@ e2e_wait_for " Add/Delete/Change Questions in Question File" || exit 1
 kill -TSTP "$pid"
 expect_given_back "SIGTSTP"
 expect_taken_again "SIGTSTP"
+
+# SIGSTOP cannot be caught: nothing is given back, and meanwhile others write
+# over the screen and set the terminal's modes. SIGCONT mends both.
+kill -STOP "$pid"
+e2e_wait_until 10 stopped || e2e_fail "SIGSTOP did not stop it"
+stty sane < "$tty"
+printf '\e[2J\e[Hwritten over the screen' > "$tty"
+e2e_wait_for "written over the screen" || exit 1
+expect_taken_again "SIGSTOP"
+e2e_keys q
+e2e_wait_for "E Edit/Review Question(s)" || exit 1
+e2e_keys Escape
+e2e_wait_for " Add/Delete/Change Questions in Question File" || exit 1
 
 e2e_keys Escape
 code=$(e2e_wait_exit) || exit 1

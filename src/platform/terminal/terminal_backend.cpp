@@ -106,7 +106,8 @@ bool TerminalBackend::Start() {
     // over SSH); once it has, a frame goes out as one write.
     endwin();
     doupdate();
-    // Raw: Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys like any other.
+    // Raw: Ctrl+C, Ctrl+S and Ctrl+Q are keys like any other; Ctrl+Z comes
+    // as a key too, and stops the program once the terminal is given back.
     raw();
     noecho();
     nonl();
@@ -187,7 +188,8 @@ void TerminalBackend::Shutdown() {
 }
 
 void TerminalBackend::StopWhenAsked() {
-    if (stopAsked_ || TakeStopRequest()) {
+    const bool stopSignalled = TakeStopRequest();
+    if (stopAsked_ || stopSignalled) {
         stopAsked_ = false;
         GiveTerminalBack();
         StopUntilContinued();

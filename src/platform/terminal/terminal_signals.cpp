@@ -161,29 +161,23 @@ int EndSignalReceived() { return endSignal; }
 
 bool ResizePending() { return resizeSignal != 0; }
 
-bool TakeResize() {
-    if (resizeSignal == 0) {
+namespace {
+
+bool TakeFlag(volatile std::sig_atomic_t& flag) {
+    if (flag == 0) {
         return false;
     }
-    resizeSignal = 0;
+    flag = 0;
     return true;
 }
 
-bool TakeStopRequest() {
-    if (stopSignal == 0) {
-        return false;
-    }
-    stopSignal = 0;
-    return true;
-}
+}  // namespace
 
-bool TakeContinued() {
-    if (continueSignal == 0) {
-        return false;
-    }
-    continueSignal = 0;
-    return true;
-}
+bool TakeResize() { return TakeFlag(resizeSignal); }
+
+bool TakeStopRequest() { return TakeFlag(stopSignal); }
+
+bool TakeContinued() { return TakeFlag(continueSignal); }
 
 void StopUntilContinued() {
     continueSignal = 0;

@@ -162,9 +162,9 @@ Step ControlSequence(std::string_view bytes, bool escapeDelayExpired) {
 }
 
 // ESC O p .. y, n and the rest: the numeric keypad in keypad-transmit mode.
-// Whatever NumLock says, some terminals send its keys so (PuTTY; st its
-// cursor keys), and others send its digits as plain digits: taken as the
-// PC keypad's keys with NumLock off, the keypad moves everywhere.
+// PuTTY sends every keypad key so whatever NumLock says, st its cursor keys
+// with NumLock off (its digits come as digits); as the PC keypad's keys with
+// NumLock off they move wherever they come.
 std::optional<DecodedKey> KeypadKey(unsigned char final) {
     switch (final) {
         case 'p': return Extended(ScanIns);

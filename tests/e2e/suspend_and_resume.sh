@@ -26,11 +26,12 @@ shown_as_before() { [ "$(shown)" = "$before" ]; }
 
 expect_given_back() {
     e2e_wait_until 10 stopped || e2e_fail "$1: the process did not stop (state $(state_of "$pid"))"
+    # Stopped, it has written all it writes; tmux may still be reading it.
     e2e_wait_until 5 pane_is '#{alternate_on}' 0 || e2e_fail "$1: still on the alternate screen"
-    pane_is '#{keypad_flag}' 0 || e2e_fail "$1: keypad-transmit mode is still on"
-    pane_is '#{cursor_flag}' 1 || e2e_fail "$1: the cursor is hidden"
+    e2e_wait_until 5 pane_is '#{keypad_flag}' 0 || e2e_fail "$1: keypad-transmit mode is still on"
+    e2e_wait_until 5 pane_is '#{cursor_flag}' 1 || e2e_fail "$1: the cursor is hidden"
     e2e_wait_until 5 paste_mode_is l || e2e_fail "$1: bracketed paste is still on"
-    grep -qF $'\e[0 q' "$output" || e2e_fail "$1: the cursor's shape was not given back"
+    e2e_wait_until 5 grep -qF $'\e[0 q' "$output" || e2e_fail "$1: the cursor's shape was not given back"
     [ "$(stty -g < "$tty")" = "$(cat "$E2E_STTY_BEFORE")" ] || e2e_fail "$1: the terminal's modes were not given back"
 }
 

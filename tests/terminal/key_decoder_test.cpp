@@ -124,11 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Alt with a letter typed in UTF-8", "\x1b\xc3\xa9" "a", {Char('a')}},
                     Case{"Alt with an unknown sequence", "\x1b\x1b[99~a", {Char('a')}},
                     Case{"Alt with the keypad's 5", "\x1b\x1bOua", {Char('a')}},
-                    Case{"Alt+Esc, then Esc", "\x1b\x1b\x1b\r", {}},
+                    Case{"Alt+Esc, then Alt+Enter", "\x1b\x1b\x1b\r", {}},
                     Case{"Alt before a paste: the paste still counts", "\x1b\x1b[200~ab\x1b[201~",
                          {Char(27), Pasted('a'), Pasted('b')}}));
 
-// An extended key no screen takes with Alt: nothing at all.
+// What a key gives with Alt: a cursor or editing key itself, any other nothing.
 std::vector<DecodedKey> WithAlt(const DecodedKey& key) {
     const bool cursorOrEditing = key.Extended && (key.Code == Up || key.Code == Down || key.Code == Left ||
                                                   key.Code == Right || key.Code == Home || key.Code == End ||

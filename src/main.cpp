@@ -107,6 +107,7 @@ int main(int argc, char* argv[]) {
     platform::InstallBackend(nullptr);
 
     if (ranToItsEnd) {
+        std::fputs(terminal.ClearScreenSequence().c_str(), stdout);
         std::fputs(shell::ClosingScreenText(terminal.Unicode(), terminal.ClosingTextColours()).c_str(), stdout);
         return 0;
     }

@@ -22,10 +22,6 @@ std::string Shown(std::uint8_t character, bool unicode) {
     return std::string(1, platform::Cp437Fallback(character).Ascii);
 }
 
-// Only the background of a blank shows, so a blank on black needs no colours
-// of its own.
-bool ShowsItsColours(platform::Cell cell) { return !IsBlank(cell.Character) || (cell.Attribute & 0x70) != 0; }
-
 std::string ShownRow(int row, std::size_t length, bool unicode, const platform::TextColours& colours) {
     std::string text;
     bool coloured = false;
@@ -33,7 +29,9 @@ std::string ShownRow(int row, std::size_t length, bool unicode, const platform::
     for (std::size_t column = 0; column < length; ++column) {
         const platform::Cell cell = platform::ReadCell(static_cast<int>(column), row - 1);
         const std::string& sequence = colours.ForAttribute[cell.Attribute];
-        if (ShowsItsColours(cell) && cell.Attribute != current && !sequence.empty()) {
+        // A blank shows its background, which is the terminal's own for light
+        // grey on black and an explicit black for the other colours on black.
+        if (cell.Attribute != current && !sequence.empty()) {
             text += sequence;
             current = cell.Attribute;
             coloured = true;

@@ -1,7 +1,9 @@
 # Terminals whose keys depend on keypad-transmit mode (st) get it while
-# SparkEd runs and lose it at the end; Ins and Del act there. A terminal that
-# can set its cursor's shape shows the insert and overtype cursors, and a
-# field opened in insert mode shows its cursor under tmux's own entry.
+# SparkEd runs and lose it at the end; Ins and Del act there. Elsewhere
+# (xterm, PuTTY) it stays off, so that the numeric keypad types digits with
+# NumLock on. A terminal that can set its cursor's shape shows the insert and
+# overtype cursors, a field opened in insert mode shows its cursor under
+# tmux's own entry, and the end gives back the cursor's own shape.
 source "$E2E_LIB"
 e2e_tempdir work
 dir="$work/demo"
@@ -25,7 +27,24 @@ leave() {
     [ "$code" = 0 ] || e2e_fail "exit code $code"
 }
 
+first_session=$E2E_SESSION
+for terminal in xterm-256color putty; do
+    E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal"
+    E2E_SESSION="$first_session-$terminal"
+    e2e_start "$dir"
+    open_list
+    [ "$(e2e_pane_value '#{keypad_flag}')" = 0 ] || e2e_fail "$terminal: keypad-transmit mode is on"
+    e2e_keys DC
+    e2e_wait_for "You are about to PERMENANTLY erase" || exit 1
+    e2e_keys n
+    e2e_wait_for "[ Select Question ]" || exit 1
+    leave Escape Escape Escape
+    e2e_expect_terminal_restored
+    e2e_tmux kill-session -t "$E2E_SESSION"
+done
+
 E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=st-256color"
+E2E_SESSION="$first_session-st"
 e2e_start "$dir"
 open_list
 [ "$(e2e_pane_value '#{keypad_flag}')" = 1 ] || e2e_fail "keypad-transmit mode is off while SparkEd runs"
@@ -71,5 +90,7 @@ e2e_keys q
 e2e_wait_until 5 cursor_flag_is 1 || e2e_fail "a field opened in insert mode hides its cursor"
 : > "$output"
 leave Escape Escape Escape Escape Escape
-grep -qF $'\e[2 q' "$output" || e2e_fail "the cursor's shape was not given back at the end"
+# ESC [0 q: the shape the user chose, not the entry's block (ESC [2 q).
+grep -qF $'\e[0 q' "$output" || e2e_fail "the cursor's shape was not given back at the end"
+! grep -qF $'\e[2 q' "$output" || e2e_fail "the end gave the cursor a block"
 exit 0

@@ -1,10 +1,14 @@
-# The real xterm, st and rxvt-unicode on a headless X server: in the question
-# list End and Del delete question 16; End, Up and Del of the numeric keypad
-# with NumLock off then delete question 15 (in keypad-transmit mode rxvt sends
-# its End and Del as ESC O q and ESC O n, st its Up as ESC O x, which are the
-# digits 1, . and 8 elsewhere); Esc ends the program with exit code 0.
+# The real xterm, st, rxvt-unicode and PuTTY's pterm on a headless X server:
+# Alt+Up twice at the main menu moves the bar to the configuration (rxvt and
+# PuTTY send Alt+Up as ESC ESC [ A, which once ended the program); there the
+# numeric keypad with NumLock on types digits into the first field (PuTTY
+# sent ESC O q and the like in keypad-transmit mode, and NumLock as F1),
+# which Esc stores in SPARKIT.CFG. In the question list End and Del delete
+# question 16; End, Up and Del of the keypad with NumLock off then delete
+# question 15 (st sends its keypad's Up as ESC O x, the digit 8 of other
+# terminals in that mode); Esc ends the program with exit code 0.
 source "$E2E_LIB"
-for tool in Xvfb xdotool xterm st urxvt; do
+for tool in Xvfb xdotool xterm st urxvt pterm; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup-deps"
 done
 e2e_tempdir work
@@ -24,6 +28,18 @@ export DISPLAY=":$display_number"
 
 record() { e2e_bytes "$1" $(($2 * 483)) 483; }
 
+# The keypad's keys as the keyboard sends them, so that the lock decides
+# what they are: 1 or End, 8 or Up, . or Del, Enter, and NumLock itself.
+kp_1=87 kp_8=80 kp_dot=91 kp_enter=104 num_lock=77
+
+# The newest window of the terminal that runs as process $1 (pterm names no
+# process on its windows: it is found by its class).
+find_window_of() {
+    window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1)
+    [ -n "$window" ] || window=$(xdotool search --onlyvisible --class "$2" 2>/dev/null | tail -1)
+    [ -n "$window" ]
+}
+
 # The sparked running in directory $1, once there is one.
 find_sparked_in() {
     local stat comm pid
@@ -36,7 +52,7 @@ find_sparked_in() {
     return 1
 }
 
-for terminal in xterm st urxvt; do
+for terminal in xterm st urxvt pterm; do
     dir="$work/$terminal"
     e2e_demo_data "$dir"
     bank="$dir/QUESTION.DAT"
@@ -53,15 +69,17 @@ for terminal in xterm st urxvt; do
     e2e_wait_until 10 find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
     E2E_PID_SESSION=$E2E_SESSION
     window=""
-    for _ in $(seq 50); do
-        window=$(xdotool search --pid "$terminal_pid" 2>/dev/null | tail -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || e2e_fail "no window of $terminal"
+    e2e_wait_until 10 find_window_of "$terminal_pid" "$terminal" || e2e_fail "no window of $terminal"
     xdotool windowfocus --sync "$window"
     press() { local key; for key in "$@"; do e2e_send xdotool key "$key"; done; }
     shrunk_to() { [ "$(stat -c %s "$bank")" = "$1" ]; }
+    bbs_name_is() { [ "$(head -1 "$dir/SPARKIT.CFG")" = "$1"$'\r' ]; }
 
+    press alt+Up alt+Up Return Return
+    press "$num_lock" "$kp_1" "$kp_8" "$kp_dot" "$kp_enter" "$num_lock" Escape
+    # The demo's SPARKIT.CFG names another BBS until the configuration is left.
+    e2e_wait_until 5 bbs_name_is "18." ||
+        e2e_fail "$terminal: the configuration holds '$(head -1 "$dir/SPARKIT.CFG" | cat -v)', not the keypad's 18."
     press q e End Delete y
     e2e_wait_until 5 shrunk_to $((size - 483)) || e2e_fail "$terminal: End, Del and Yes deleted nothing"
     press KP_End KP_Up KP_Delete y

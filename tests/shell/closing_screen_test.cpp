@@ -52,10 +52,10 @@ platform::TextColours MarkedColours() {
 TEST_F(ClosingScreenTest, ColoursChangeWhereTheCellsShowThemAndEachRowEndsReset) {
     platform::ClearScreen();
     console::FastWrite(0, 0, 0x07, "ab");
-    console::FastWrite(2, 0, 0x01, " c");  // a blank on black shows no colour
-    console::FastWrite(1, 1, 0x17, " x");  // a blank on blue does
+    console::FastWrite(2, 0, 0x01, " c");  // blue on an explicit black, its blank too
+    console::FastWrite(1, 1, 0x17, " x");
     console::FastWrite(0, 3, 0x02, "d");
-    EXPECT_EQ(shell::ClosingScreenText(true, MarkedColours()), "<07>ab <01>c<R>\n <17> x<R>\n\n<02>d<R>\n");
+    EXPECT_EQ(shell::ClosingScreenText(true, MarkedColours()), "<07>ab<01> c<R>\n<07> <17> x<R>\n\n<02>d<R>\n");
 }
 
 TEST_F(ClosingScreenTest, TheBannerKeepsItsBlueLogoAndGreenTexts) {
@@ -63,10 +63,10 @@ TEST_F(ClosingScreenTest, TheBannerKeepsItsBlueLogoAndGreenTexts) {
     Run(shell::RunProgram);
     const std::string text = shell::ClosingScreenText(true, MarkedColours());
     const std::string logoRow = text.substr(text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n'));
-    EXPECT_EQ(logoRow.rfind("            <07>║ <01>██", 0), 0u) << logoRow;
-    EXPECT_NE(logoRow.find("<07>│ <02>"), std::string::npos) << logoRow;
-    EXPECT_TRUE(logoRow.ends_with("<07>║<R>\n")) << logoRow;
-    EXPECT_NE(text.find("\n                  <07>Customized Programming to fit YOUR Needs.<R>\n"), std::string::npos);
+    EXPECT_EQ(logoRow.rfind("<07>            ║ <01>██", 0), 0u) << logoRow;
+    EXPECT_NE(logoRow.find("<07>          │ <02>"), std::string::npos) << logoRow;
+    EXPECT_TRUE(logoRow.ends_with("<07>    ║<R>\n")) << logoRow;
+    EXPECT_NE(text.find("\n<07>                  Customized Programming to fit YOUR Needs.<R>\n"), std::string::npos);
 }
 
 TEST_F(ClosingScreenTest, AnEmptyScreenGivesNothing) {

@@ -24,8 +24,9 @@ const std::set<std::uint8_t> KnownScanCodes = {15, 59, 60, 61, 62, 63, 64, 65, 6
 // Longer than any run of keys a terminal sends in one read while the program is busy.
 constexpr std::size_t MaxInputLength = 1024;
 
-// A tail kept for later is the start of one escape sequence or UTF-8 character.
-constexpr std::size_t LongestKeptTail = 2 + 64;
+// A tail kept for later is the start of one escape sequence or UTF-8
+// character, with the ESC of an Alt before it.
+constexpr std::size_t LongestKeptTail = 1 + 2 + 64;
 
 const std::vector<std::string> Corpus = {
     "plain text 123",

@@ -63,13 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "\x03\x1a\x13\x11\x01",
                          {Char(3), Char(26), Char(19), Char(17), Char(1)}},
                     Case{"NUL would announce a scan code, so it is dropped", std::string("a\0b", 3),
-                         {Char('a'), Char('b')}},
-                    Case{"Esc then another sequence", "\x1b\x1b[A", {Char(27), Ext(Up)}},
-                    Case{"Esc then Enter", "\x1b\r", {Char(27), Char(13)}}));
+                         {Char('a'), Char('b')}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    FunctionKeys, CompleteInput,
-    testing::Values(Case{"xterm F1..F4 (SS3)", "\x1bOP\x1bOQ\x1bOR\x1bOS", {Ext(F1), Ext(F2), Ext(F3), Ext(F4)}},
+const std::vector<Case> FunctionKeyCases = {
+                    Case{"xterm F1..F4 (SS3)", "\x1bOP\x1bOQ\x1bOR\x1bOS", {Ext(F1), Ext(F2), Ext(F3), Ext(F4)}},
                     Case{"vt220 F1..F5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
                          {Ext(F1), Ext(F2), Ext(F3), Ext(F4), Ext(F5)}},
                     Case{"Linux console F1..F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
@@ -77,11 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"F6..F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
                          {Ext(F6), Ext(F7), Ext(F8), Ext(F9), Ext(F10)}},
                     Case{"modified F1 (CSI form)", "\x1b[1;2P", {Ext(F1)}},
-                    Case{"modified F5", "\x1b[15;5~", {Ext(F5)}}));
+                    Case{"modified F5", "\x1b[15;5~", {Ext(F5)}}};
 
-INSTANTIATE_TEST_SUITE_P(
-    CursorAndEditingKeys, CompleteInput,
-    testing::Values(Case{"arrows, normal mode", "\x1b[A\x1b[B\x1b[C\x1b[D", {Ext(Up), Ext(Down), Ext(Right), Ext(Left)}},
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, CompleteInput, testing::ValuesIn(FunctionKeyCases));
+
+const std::vector<Case> CursorAndEditingKeyCases = {
+                    Case{"arrows, normal mode", "\x1b[A\x1b[B\x1b[C\x1b[D", {Ext(Up), Ext(Down), Ext(Right), Ext(Left)}},
                     Case{"arrows, application mode", "\x1bOA\x1bOB\x1bOC\x1bOD",
                          {Ext(Up), Ext(Down), Ext(Right), Ext(Left)}},
                     Case{"arrows with modifiers", "\x1b[1;5A\x1b[1;2B", {Ext(Up), Ext(Down)}},
@@ -93,8 +91,96 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"Ins, Del, PgUp, PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
                          {Ext(Ins), Ext(Del), Ext(PgUp), Ext(PgDn)}},
                     Case{"modified Del and rxvt Ctrl+Ins", "\x1b[3;5~\x1b[2^", {Ext(Del), Ext(Ins)}},
-                    Case{"Shift+Tab", "\x1b[Z", {Ext(ShiftTab)}},
-                    Case{"keypad in application mode", "\x1bOM\x1bOp\x1bOy\x1bOk", {Char(13), Char('0'), Char('9'), Char('+')}}));
+                    Case{"Shift+Tab", "\x1b[Z", {Ext(ShiftTab)}}};
+
+INSTANTIATE_TEST_SUITE_P(CursorAndEditingKeys, CompleteInput, testing::ValuesIn(CursorAndEditingKeyCases));
+
+// The numeric keypad in keypad-transmit mode, whatever NumLock says: its keys
+// as the PC keypad's with NumLock off, its signs and Enter as themselves.
+const std::vector<Case> KeypadCases = {
+    Case{"0 .. 9 and . but 5", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOv\x1bOw\x1bOx\x1bOy\x1bOn",
+         {Ext(Ins), Ext(End), Ext(Down), Ext(PgDn), Ext(Left), Ext(Right), Ext(Home), Ext(Up), Ext(PgUp), Ext(Del)}},
+    Case{"Enter", "\x1bOM", {Char(13)}},
+    Case{"signs", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOo", {Char('*'), Char('+'), Char(','), Char('-'), Char('/')}},
+};
+
+INSTANTIATE_TEST_SUITE_P(KeypadKeys, CompleteInput, testing::ValuesIn(KeypadCases));
+
+// Alt sent as an ESC before the key (rxvt, PuTTY): the cursor and editing
+// keys act as themselves, every other key does nothing.
+INSTANTIATE_TEST_SUITE_P(
+    AltWithKeys, CompleteInput,
+    testing::Values(Case{"Alt+Up, Alt+Left, Alt+Del as rxvt and PuTTY send them", "\x1b\x1b[A\x1b\x1b[D\x1b\x1b[3~",
+                         {Ext(Up), Ext(Left), Ext(Del)}},
+                    Case{"Alt+Home of rxvt", "\x1b\x1b[7~", {Ext(Home)}},
+                    Case{"Alt+Up in application mode", "\x1b\x1bOA", {Ext(Up)}},
+                    Case{"Alt with the keypad's Up", "\x1b\x1bOx", {Ext(Up)}},
+                    Case{"Alt+Up as xterm sends it", "\x1b[1;3A", {Ext(Up)}},
+                    Case{"Alt+F1 and Alt+F5", "\x1b\x1bOP\x1b\x1b[11~\x1b\x1b[15~a", {Char('a')}},
+                    Case{"Alt+Shift+Tab", "\x1b\x1b[Za", {Char('a')}},
+                    Case{"Alt with letters, digits and signs", "\x1bq\x1bQ\x1b1\x1b.\x1b~a", {Char('a')}},
+                    Case{"Alt+Enter, Alt+Tab, Alt+Backspace", "\x1b\r\x1b\t\x1b\x7f\x1b\x08" "a", {Char('a')}},
+                    Case{"Alt+Ctrl+Z", "\x1b\x1a" "a", {Char('a')}},
+                    Case{"Alt with a letter typed in UTF-8", "\x1b\xc3\xa9" "a", {Char('a')}},
+                    Case{"Alt with an unknown sequence", "\x1b\x1b[99~a", {Char('a')}},
+                    Case{"Alt with the keypad's 5", "\x1b\x1bOua", {Char('a')}},
+                    Case{"Alt+Esc, then Alt+Enter", "\x1b\x1b\x1b\r", {}},
+                    Case{"Alt before a paste: the paste still counts", "\x1b\x1b[200~ab\x1b[201~",
+                         {Char(27), Pasted('a'), Pasted('b')}}));
+
+// What a key gives with Alt: a cursor or editing key itself, any other nothing.
+std::vector<DecodedKey> WithAlt(const DecodedKey& key) {
+    const bool cursorOrEditing = key.Extended && (key.Code == Up || key.Code == Down || key.Code == Left ||
+                                                  key.Code == Right || key.Code == Home || key.Code == End ||
+                                                  key.Code == PgUp || key.Code == PgDn || key.Code == Ins ||
+                                                  key.Code == Del);
+    return cursorOrEditing ? std::vector<DecodedKey>{key} : std::vector<DecodedKey>{};
+}
+
+// The bytes of a case's keys, one piece a key.
+std::vector<std::string> KeyPieces(const std::string& bytes, const KeySequences& terminalKeys) {
+    std::vector<std::string> pieces;
+    for (std::size_t position = 0; position < bytes.size();) {
+        const DecodeResult first = DecodeFirstKey(bytes.substr(position), false, false, terminalKeys);
+        if (first.Consumed == 0) break;
+        pieces.push_back(bytes.substr(position, first.Consumed));
+        position += first.Consumed;
+    }
+    return pieces;
+}
+
+void ExpectEveryKeyWithAlt(const std::vector<Case>& cases, const KeySequences& terminalKeys = {}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::string> pieces = KeyPieces(c.Bytes, terminalKeys);
+        ASSERT_EQ(pieces.size(), c.Keys.size()) << Escaped(c.Bytes);
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const std::string withAlt = "\x1b" + pieces[k];
+            const DecodeResult result = DecodeKeys(withAlt, false, false, terminalKeys);
+            EXPECT_EQ(result.Keys, WithAlt(c.Keys[k])) << Escaped(withAlt);
+            EXPECT_EQ(result.Consumed, withAlt.size()) << Escaped(withAlt);
+        }
+    }
+}
+
+TEST(AltWithKeys, EveryCursorAndEditingKeyActsAsItselfWithAlt) {
+    ExpectEveryKeyWithAlt(CursorAndEditingKeyCases);
+    ExpectEveryKeyWithAlt(KeypadCases);
+}
+
+TEST(AltWithKeys, FunctionKeysDoNothingWithAlt) { ExpectEveryKeyWithAlt(FunctionKeyCases); }
+
+TEST(AltWithKeys, AnEscBeforeAnUnfinishedKeyWaitsForIt) {
+    for (const std::string bytes : {"\x1b\x1b", "\x1b\x1b[", "\x1b\x1b[3", "\x1b\x1bO", "\x1b\xc3"}) {
+        const DecodeResult waiting = DecodeKeys(bytes, false, false);
+        EXPECT_TRUE(waiting.AwaitingMore) << Escaped(bytes);
+        EXPECT_EQ(waiting.Consumed, 0u) << Escaped(bytes);
+        const DecodeResult late = DecodeKeys(bytes, true, false);
+        EXPECT_TRUE(late.Keys.empty()) << Escaped(bytes) << ": Alt+Esc or an unfinished key with Alt";
+        EXPECT_EQ(late.Consumed, bytes.size()) << Escaped(bytes);
+    }
+    EXPECT_EQ(DecodeKeys("\x1b\x1b[3~", false, false).Keys, std::vector<DecodedKey>{Ext(Del)}) << "once it is complete";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     UnknownSequencesDroppedWhole, CompleteInput,
@@ -103,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"terminal reply", "\x1b[?1;2ca", {Char('a')}},
                     Case{"SGR mouse report", "\x1b[<0;10;5Ma", {Char('a')}},
                     Case{"unknown SS3 key", "\x1bOza", {Char('a')}},
+                    Case{"the keypad's 5 with NumLock off, which moves nothing", "\x1bOua", {Char('a')}},
                     Case{"unknown Linux console key", "\x1b[[Za", {Char('a')}},
-                    Case{"Alt with a letter", "\x1bxa", {Char('a')}},
                     Case{"sequence cut short by another", "\x1b[1\x1b[A", {Ext(Up)}},
                     Case{"runaway parameters", "\x1b[" + std::string(40, '1') + "~a", {Char('a')}}));
 
@@ -242,6 +328,12 @@ TEST(TerminalKeys, ThePrefixOfASequenceWaitsForItsRest) {
     const DecodeResult late = DecodeKeys("\x1b[4", true, false, StKeys);
     EXPECT_TRUE(late.Keys.empty()) << "an unfinished sequence is given up once the delay is over";
     EXPECT_EQ(late.Consumed, 3u);
+}
+
+TEST(TerminalKeys, TheirSequencesTakeAltAsTheOthersDo) {
+    const std::vector<Case> stCases = {{"Ins and Del of st", "\x1b[4h\x1b[P", {Ext(Ins), Ext(Del)}},
+                                       {"F1 of st", "\x1bOP", {Ext(F1)}}};
+    ExpectEveryKeyWithAlt(stCases, StKeys);
 }
 
 TEST(TerminalKeys, TheLongestSequenceWins) {

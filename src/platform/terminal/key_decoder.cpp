@@ -161,7 +161,36 @@ Step ControlSequence(std::string_view bytes, bool escapeDelayExpired) {
     return Emit(length, LetterKey(final));
 }
 
-// ESC O x: keys in application mode (SS3), including the numeric keypad's.
+// ESC O p .. y, n and the rest: the numeric keypad in keypad-transmit mode.
+// PuTTY sends every keypad key so whatever NumLock says, st its cursor keys
+// with NumLock off (its digits come as digits); as the PC keypad's keys with
+// NumLock off they move wherever they come.
+std::optional<DecodedKey> KeypadKey(unsigned char final) {
+    switch (final) {
+        case 'p': return Extended(ScanIns);
+        case 'q': return Extended(ScanEnd);
+        case 'r': return Extended(ScanDown);
+        case 's': return Extended(ScanPgDn);
+        case 't': return Extended(ScanLeft);
+        case 'u': return std::nullopt;  // 5, which moves nothing
+        case 'v': return Extended(ScanRight);
+        case 'w': return Extended(ScanHome);
+        case 'x': return Extended(ScanUp);
+        case 'y': return Extended(ScanPgUp);
+        case 'n': return Extended(ScanDel);
+        case 'j': return Character('*');
+        case 'k': return Character('+');
+        case 'l': return Character(',');
+        case 'm': return Character('-');
+        case 'o': return Character('/');
+        case 'M': return Character(EnterCode);
+        default: return std::nullopt;
+    }
+}
+
+bool IsKeypadFinal(unsigned char final) { return final == 'M' || (final >= 'j' && final <= 'y'); }
+
+// ESC O x: keys in application mode (SS3), the numeric keypad's among them.
 Step SingleShift(std::string_view bytes, bool escapeDelayExpired) {
     std::size_t end = 2;
     while (end < bytes.size() && (IsDigit(ByteAt(bytes, end)) || bytes[end] == ';') && end - 2 < MaxParameterBytes) {
@@ -174,15 +203,10 @@ Step SingleShift(std::string_view bytes, bool escapeDelayExpired) {
     if (!IsFinalByte(final)) {
         return Drop(end);
     }
-    constexpr std::string_view KeypadCharacters = "*+,-./0123456789";  // ESC O j .. y
-    if (final == 'M') {
-        return Emit(end + 1, Character(EnterCode));
-    }
-    if (final >= 'j' && final <= 'y') {
-        return Emit(end + 1, Character(static_cast<std::uint8_t>(KeypadCharacters[final - 'j'])));
-    }
-    return Emit(end + 1, LetterKey(final));
+    return Emit(end + 1, IsKeypadFinal(final) ? KeypadKey(final) : LetterKey(final));
 }
+
+bool BeginsSequence(unsigned char byte) { return byte == '[' || byte == 'O'; }
 
 Step Escape(std::string_view bytes, bool escapeDelayExpired) {
     if (bytes.size() == 1) {
@@ -194,9 +218,6 @@ Step Escape(std::string_view bytes, bool escapeDelayExpired) {
     }
     if (next == 'O') {
         return SingleShift(bytes, escapeDelayExpired);
-    }
-    if (next >= 0x20 && next <= DelByte) {
-        return Drop(2);  // Alt with a key: the PC editor has no use for it
     }
     return Emit(1, Character(EscCode));
 }
@@ -266,7 +287,8 @@ std::optional<Step> TerminalSequence(std::string_view bytes, bool escapeDelayExp
     return std::nullopt;
 }
 
-Step DecodeStep(std::string_view bytes, bool escapeDelayExpired, const KeySequences& terminalKeys) {
+// One key, sequence or character, with no Alt before it.
+Step KeyStep(std::string_view bytes, bool escapeDelayExpired, const KeySequences& terminalKeys) {
     const unsigned char byte = ByteAt(bytes, 0);
     if (byte == EscByte) {
         if (const std::optional<Step> step = TerminalSequence(bytes, escapeDelayExpired, terminalKeys)) {
@@ -284,6 +306,54 @@ Step DecodeStep(std::string_view bytes, bool escapeDelayExpired, const KeySequen
         return Emit(1, Character(byte));
     }
     return Utf8Character(bytes, escapeDelayExpired);
+}
+
+bool IsCursorOrEditingKey(const DecodedKey& key) {
+    if (!key.Extended) {
+        return false;
+    }
+    switch (key.Code) {
+        case ScanUp:
+        case ScanDown:
+        case ScanLeft:
+        case ScanRight:
+        case ScanHome:
+        case ScanEnd:
+        case ScanPgUp:
+        case ScanPgDn:
+        case ScanIns:
+        case ScanDel: return true;
+        default: return false;
+    }
+}
+
+// ESC and a key sent together: the key with Alt, as rxvt and PuTTY send it
+// (Alt+Up is ESC ESC [ A). Nobody types Esc and another key as one write.
+// Alt with a cursor or editing key acts as that key; Alt with any other key
+// is, as on the PC, an extended key that no screen takes.
+Step AltWithKey(std::string_view bytes, bool escapeDelayExpired, const KeySequences& terminalKeys) {
+    const Step key = KeyStep(bytes.substr(1), escapeDelayExpired, terminalKeys);
+    if (key.Length == 0) {
+        return WaitForMore();
+    }
+    if (key.Paste != PasteMark::Unchanged) {
+        return Emit(1, Character(EscCode));  // the paste's mark must still act
+    }
+    const std::size_t length = key.Length + 1;
+    if (key.Key && IsCursorOrEditingKey(*key.Key)) {
+        return Emit(length, key.Key);
+    }
+    return Drop(length);
+}
+
+Step DecodeStep(std::string_view bytes, bool escapeDelayExpired, const KeySequences& terminalKeys) {
+    if (bytes.size() > 1 && ByteAt(bytes, 0) == EscByte && !BeginsSequence(ByteAt(bytes, 1))) {
+        if (const std::optional<Step> step = TerminalSequence(bytes, escapeDelayExpired, terminalKeys)) {
+            return *step;
+        }
+        return AltWithKey(bytes, escapeDelayExpired, terminalKeys);
+    }
+    return KeyStep(bytes, escapeDelayExpired, terminalKeys);
 }
 
 // A paste is text: its line ends and control keys are not commands.

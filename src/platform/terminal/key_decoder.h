@@ -1,7 +1,8 @@
 // Turning the bytes a terminal sends into PC keys: control codes, UTF-8 text
 // (as code page 437), the escape sequences of the usual terminals for the
-// function, cursor and editing keys, and bracketed paste. A pure function, so
-// the caller owns the bytes, the escape delay and the paste state.
+// function, cursor and editing keys, those keys with Alt, the numeric keypad,
+// and bracketed paste. A pure function, so the caller owns the bytes, the
+// escape delay and the paste state.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +40,8 @@ using KeySequences = std::vector<KeySequence>;
 // Decodes as much of bytes as can be decided now. Bytes that begin an escape
 // sequence or a UTF-8 character are left unconsumed until more arrive or the
 // escape delay has expired; then a lone ESC is the Esc key and an unfinished
-// sequence is dropped. inPaste carries the bracketed-paste state between calls.
+// sequence is dropped. An ESC before another key in the same bytes is Alt with
+// that key. inPaste carries the bracketed-paste state between calls.
 // terminalKeys are tried first, the longest match winning.
 DecodeResult DecodeKeys(std::string_view bytes, bool escapeDelayExpired, bool inPaste,
                         const KeySequences& terminalKeys = {});

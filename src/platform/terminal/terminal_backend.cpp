@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/terminal_signals.h"
 #include "platform/terminal/terminfo.h"
@@ -34,14 +35,8 @@ constexpr std::string_view BracketedPasteOff = "\033[?2004l";
 TerminalBackend* active = nullptr;
 SCREEN* takenScreen = nullptr;
 
-// What puts the terminal back as it was, for a crash, which cannot run curses.
-std::string ResetSequence() {
-    std::string sequence(BracketedPasteOff);
-    for (const char* capability : {"sgr0", "op", "cnorm", "Se", "rmkx", "rmcup"}) {
-        sequence += TerminfoString(capability);
-    }
-    return sequence;
-}
+constexpr int UsersOwnCursorShape = 0;
+constexpr std::uint8_t CtrlZ = 26;
 
 // False, after saying so on standard error, when standard input or output is
 // not a terminal.
@@ -111,7 +106,8 @@ bool TerminalBackend::Start() {
     // over SSH); once it has, a frame goes out as one write.
     endwin();
     doupdate();
-    // Raw: Ctrl+C, Ctrl+Z, Ctrl+S and Ctrl+Q are keys like any other.
+    // Raw: Ctrl+C, Ctrl+S and Ctrl+Q are keys like any other; Ctrl+Z comes
+    // as a key too, and stops the program once the terminal is given back.
     raw();
     noecho();
     nonl();
@@ -128,27 +124,53 @@ bool TerminalBackend::Start() {
     }
     closingTextColours_ = TextColoursFor(depth);
 
-    ArmCrashRestore(ResetSequence());
+    keypadOn_ = KeypadTransmitOn();
+    keypadOff_ = KeypadTransmitOff();
+    cursorShapeReset_ = CursorShapeSequence(UsersOwnCursorShape);
+    clearScreen_ = TerminfoString("clear");
+    // A terminal without an alternate screen (the Linux console, a VT100)
+    // keeps the editor's last frame after the end, under and around what is
+    // written then: it is cleared, as a DOS program clears its screen.
+    clearWithoutAlternateScreen_ = TerminfoString("rmcup").empty() ? clearScreen_ : "";
+    // What puts the terminal back as it was, for a crash, which cannot run curses.
+    crashReset_ = std::string(BracketedPasteOff) + TerminfoString("sgr0") + TerminfoString("op") +
+                  TerminfoString("cnorm") + cursorShapeReset_ + keypadOff_ + TerminfoString("rmcup");
+
     started_ = true;
     active = this;
     if (!exitHookRegistered) {
         exitHookRegistered = true;
         std::atexit(RestoreTerminalAtExit);
     }
-    WriteToTerminal(BracketedPasteOn);
-    // Keypad mode: the terminal sends the sequences its entry names for the keys.
-    WriteToTerminal(KeypadTransmitOn());
-    keypadOff_ = TerminfoString("rmkx");
-    cursorShapeReset_ = TerminfoString("Se");
-    // A terminal without an alternate screen (the Linux console, a VT100)
-    // keeps the editor's last frame after the end, under and around what is
-    // written then: it is cleared, as a DOS program clears its screen.
-    clearWithoutAlternateScreen_ = TerminfoString("rmcup").empty() ? TerminfoString("clear") : "";
-
     input_.Begin(TerminfoKeySequences());
     frame_.Begin(unicode_, depth);
+    SetTerminalModes();
     Present();
     return true;
+}
+
+void TerminalBackend::SetTerminalModes() {
+    ArmCrashRestore(crashReset_);
+    WriteToTerminal(BracketedPasteOn);
+    WriteToTerminal(keypadOn_);
+}
+
+void TerminalBackend::GiveTerminalBack() {
+    WriteToTerminal(BracketedPasteOff);
+    frame_.End();
+    endwin();
+    WriteToTerminal(keypadOff_);
+    WriteToTerminal(cursorShapeReset_);
+    RestoreTerminalModes();
+    DisarmCrashRestore();
+}
+
+void TerminalBackend::TakeTerminalAgain() {
+    // Curses' own modes and the alternate screen come back with its next output.
+    doupdate();
+    SetTerminalModes();
+    frame_.Redraw();
+    Present();
 }
 
 void TerminalBackend::Shutdown() {
@@ -157,18 +179,27 @@ void TerminalBackend::Shutdown() {
     }
     started_ = false;
     active = nullptr;
-    WriteToTerminal(BracketedPasteOff);
-    frame_.End();
-    endwin();
+    GiveTerminalBack();
     delscreen(takenScreen);
     takenScreen = nullptr;
-    WriteToTerminal(keypadOff_);
-    WriteToTerminal(cursorShapeReset_);
     WriteToTerminal(clearWithoutAlternateScreen_);
-    RestoreTerminalModes();
-    DisarmCrashRestore();
     RemoveSignalHandlers();
     CloseWakePipe();
+}
+
+void TerminalBackend::StopWhenAsked() {
+    const bool stopSignalled = TakeStopRequest();
+    if (stopAsked_ || stopSignalled) {
+        stopAsked_ = false;
+        GiveTerminalBack();
+        StopUntilContinued();
+        TakeTerminalAgain();
+    } else if (TakeContinued()) {
+        // Stopped from outside, where nothing was given back: a shell may
+        // have set its own modes meanwhile, and drawn over the screen.
+        GiveTerminalBack();
+        TakeTerminalAgain();
+    }
 }
 
 void TerminalBackend::ThrowIfEndRequested() const {
@@ -198,6 +229,7 @@ void TerminalBackend::WaitForInput() {
     }
     input_.EndQuietPaste();
     PushDecodedKeys();
+    StopWhenAsked();
     ThrowIfEndRequested();
 }
 
@@ -220,6 +252,7 @@ void TerminalBackend::TakeArrivedInput() {
     // A key cut short here is dropped too once complete: nothing of what has
     // arrived may act after the prompt has dropped the rest.
     PushDecodedKeys(true);
+    StopWhenAsked();
 }
 
 int TerminalBackend::WaitTimeoutMilliseconds() const {
@@ -231,7 +264,13 @@ int TerminalBackend::WaitTimeoutMilliseconds() const {
 }
 
 void TerminalBackend::PushDecodedKeys(bool typedAhead) {
-    const std::vector<DecodedKey> keys = input_.DecodePending(typedAhead);
+    std::vector<DecodedKey> keys = input_.DecodePending(typedAhead);
+    // Ctrl+Z stops the program, as it stops any other; raw mode has made it
+    // a key, which no screen takes.
+    const auto isCtrlZ = [](const DecodedKey& key) { return !key.Extended && !key.Pasted && key.Code == CtrlZ; };
+    if (std::erase_if(keys, isCtrlZ) > 0) {
+        stopAsked_ = true;
+    }
     // Keys typed while the notice hides the screen would act on a screen the
     // user cannot see (a delete confirmed blind), so they are dropped; they
     // are still decoded, so that a sequence or paste is not split in two.

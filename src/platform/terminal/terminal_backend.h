@@ -34,6 +34,11 @@ public:
     bool Unicode() const { return unicode_; }
     // How text written after Shutdown shows the PC's colours; set by Start.
     const TextColours& ClosingTextColours() const { return closingTextColours_; }
+    // What clears the terminal's screen for text written after Shutdown: the
+    // normal screen may still show what was there before, or, where the
+    // alternate screen is not kept apart (GNU screen as installed), the
+    // editor's last frame. Set by Start.
+    const std::string& ClearScreenSequence() const { return clearScreen_; }
 
     TimeOfDay Now() override;
     void Tone(int hertz) override;
@@ -49,6 +54,16 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Every mode the program sets on the terminal beyond curses' own, set at
+    // the start and after a stop, and given back with curses' at the end and
+    // before a stop.
+    void SetTerminalModes();
+    void GiveTerminalBack();
+    // After a stop: curses' modes, the program's and the whole screen again.
+    void TakeTerminalAgain();
+    // Ctrl+Z or SIGTSTP: the terminal goes back as at the end, the process
+    // stops, and once continued takes it again.
+    void StopWhenAsked();
     void ThrowIfEndRequested() const;
     void Present();
     void PushDecodedKeys(bool typedAhead = false);
@@ -57,9 +72,13 @@ private:
     bool started_ = false;
     bool unicode_ = true;
     TextColours closingTextColours_;
+    std::string keypadOn_;
     std::string keypadOff_;
     std::string cursorShapeReset_;
+    std::string clearScreen_;
     std::string clearWithoutAlternateScreen_;
+    std::string crashReset_;
+    bool stopAsked_ = false;
     TerminalFrame frame_;
     TerminalInput input_;
     std::optional<Clock::time_point> lastTone_;

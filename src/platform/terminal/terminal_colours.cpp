@@ -71,6 +71,13 @@ int TerminalColour(int cursesColour, bool brightAsRgb) {
     return brightAsRgb && cursesColour >= FirstBrightColour ? PcRgbOfCursesColour[cursesColour] : cursesColour;
 }
 
+// The PC's ordinary text, light grey on black, is what the terminal's own
+// colours stand for, whatever its theme: on a white background light grey
+// could not be read.
+bool IsPlainText(const CellStyle& style) {
+    return style.Foreground == COLOR_WHITE && style.Background == COLOR_BLACK && !style.Bold && !style.Reverse;
+}
+
 attr_t Attributes(const CellStyle& style) {
     attr_t attributes = A_NORMAL;
     if (style.Bold) attributes |= A_BOLD;
@@ -143,11 +150,9 @@ TextColours TextColoursFor(ColourDepth depth) {
         std::string sequence = plain;
         if (style.Bold) sequence += bold;
         if (style.Reverse) sequence += reverse;
-        if (coloured) {
+        if (coloured && !IsPlainText(style)) {
             sequence += colour(foreground, TerminalColour(style.Foreground, brightAsRgb));
-            if (style.Background != COLOR_BLACK) {
-                sequence += colour(background, TerminalColour(style.Background, brightAsRgb));
-            }
+            sequence += colour(background, TerminalColour(style.Background, brightAsRgb));
         }
         colours.ForAttribute[static_cast<std::size_t>(attribute)] = sequence;
     }

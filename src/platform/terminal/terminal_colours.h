@@ -26,8 +26,9 @@ ColourDepth ProbeColourDepth();
 cchar_t ShownCell(Cell cell, const CellStyle& style, short pair, bool unicode);
 
 // The terminal's sequences for text written after the full-screen display,
-// from its terminfo entry: foreground colours, bold and reverse as the screen
-// shows them; a black background is left to the terminal's own. Needs the
+// from its terminfo entry: light grey on black in the terminal's own colours,
+// every other colour with its background, black too, so that it reads on a
+// light theme as well; bold and reverse as the screen shows them. Needs the
 // terminal set up by curses; all empty without colour capabilities.
 TextColours TextColoursFor(ColourDepth depth);
 

@@ -34,7 +34,8 @@ void TerminalFrame::Begin(bool unicode, ColourDepth depth) {
     pairs_.Reset();
     cursorNormal_ = TerminfoString("cnorm");
     cursorTall_ = TerminfoString("cvvis");
-    cursorShape_ = TerminfoString("Ss");
+    blockShape_ = CursorShapeSequence(BlinkingBlockShape);
+    underlineShape_ = CursorShapeSequence(BlinkingUnderlineShape);
     TakeNewSize();
 }
 
@@ -164,12 +165,7 @@ void TerminalFrame::ShowCursorMode(int mode) {
     if (mode == BlockCursor) {
         cursorSequence_ += cursorTall_;
     }
-    if (!cursorShape_.empty()) {
-        const int shape = mode == BlockCursor ? BlinkingBlockShape : BlinkingUnderlineShape;
-        if (const char* sequence = tiparm(cursorShape_.c_str(), shape)) {
-            cursorSequence_ += sequence;
-        }
-    }
+    cursorSequence_ += mode == BlockCursor ? blockShape_ : underlineShape_;
 }
 
 }  // namespace platform

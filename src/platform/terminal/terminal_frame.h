@@ -23,6 +23,9 @@ public:
     // Leaves the cursor visible for whoever has the terminal next.
     void End();
 
+    // What the terminal showed is lost (others had it while the program was
+    // stopped): the next frame draws everything, at the terminal's size.
+    void Redraw() { TakeNewSize(); }
     // Shows the screen as it stands, taking a resize that came first.
     void Present();
     // The terminal is too small: the notice hides the screen.
@@ -39,10 +42,12 @@ private:
     bool unicode_ = true;
     ColourDepth depth_ = ColourDepth::SixteenColours;
     ColourPairs pairs_;
-    // The terminal's cursor: shown normally, shown tall, and its shape set.
+    // The terminal's cursor: shown normally, shown tall, and shaped as the
+    // PC's insert and overtype cursors (empty where it cannot be shaped).
     std::string cursorNormal_;
     std::string cursorTall_;
-    std::string cursorShape_;
+    std::string blockShape_;
+    std::string underlineShape_;
     // What the next frame sends after its cells to show the cursor's mode.
     std::string cursorSequence_;
 

@@ -18,6 +18,8 @@ namespace {
 
 volatile std::sig_atomic_t endSignal = 0;
 volatile std::sig_atomic_t resizeSignal = 0;
+volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t continueSignal = 0;
 // Set while the terminal is taken; the crash handler restores only then.
 volatile std::sig_atomic_t terminalTaken = 0;
 int wakeReadFd = -1;
@@ -54,6 +56,16 @@ extern "C" void OnEndSignal(int signal) {
 
 extern "C" void OnResizeSignal(int) {
     resizeSignal = 1;
+    WakeWaitingLoop();
+}
+
+extern "C" void OnStopSignal(int) {
+    stopSignal = 1;
+    WakeWaitingLoop();
+}
+
+extern "C" void OnContinueSignal(int) {
+    continueSignal = 1;
     WakeWaitingLoop();
 }
 
@@ -114,10 +126,14 @@ int WakePipeReadEnd() { return wakeReadFd; }
 void InstallSignalHandlers() {
     endSignal = 0;
     resizeSignal = 0;
+    stopSignal = 0;
+    continueSignal = 0;
     for (const int signal : EndSignals) {
         Catch(signal, OnEndSignal);
     }
     Catch(SIGWINCH, OnResizeSignal);
+    Catch(SIGTSTP, OnStopSignal);
+    Catch(SIGCONT, OnContinueSignal);
     for (const int signal : CrashSignals) {
         Catch(signal, OnCrashSignal);
     }
@@ -130,7 +146,9 @@ void RemoveSignalHandlers() {
     for (const int signal : EndSignals) {
         sigaction(signal, &previousActions[signal], nullptr);
     }
-    sigaction(SIGWINCH, &previousActions[SIGWINCH], nullptr);
+    for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT}) {
+        sigaction(signal, &previousActions[signal], nullptr);
+    }
     for (const int signal : CrashSignals) {
         sigaction(signal, &previousActions[signal], nullptr);
     }
@@ -143,12 +161,41 @@ int EndSignalReceived() { return endSignal; }
 
 bool ResizePending() { return resizeSignal != 0; }
 
-bool TakeResize() {
-    if (resizeSignal == 0) {
+namespace {
+
+bool TakeFlag(volatile std::sig_atomic_t& flag) {
+    if (flag == 0) {
         return false;
     }
-    resizeSignal = 0;
+    flag = 0;
     return true;
+}
+
+}  // namespace
+
+bool TakeResize() { return TakeFlag(resizeSignal); }
+
+bool TakeStopRequest() { return TakeFlag(stopSignal); }
+
+bool TakeContinued() { return TakeFlag(continueSignal); }
+
+void StopUntilContinued() {
+    continueSignal = 0;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &standard, &ours);
+    // A stop that a shell can see and continue with fg.
+    raise(SIGTSTP);
+    // The kernel discards it where no job-control shell is above the process
+    // (started straight in a tmux pane or by setsid); there only SIGSTOP
+    // stops it, until someone sends SIGCONT.
+    if (continueSignal == 0) {
+        raise(SIGSTOP);
+    }
+    sigaction(SIGTSTP, &ours, nullptr);
+    continueSignal = 0;
 }
 
 bool SaveTerminalModes() { return tcgetattr(STDIN_FILENO, &savedTermios) == 0; }

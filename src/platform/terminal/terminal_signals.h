@@ -14,9 +14,9 @@ void CloseWakePipe();
 void DrainWakePipe();
 int WakePipeReadEnd();
 
-// Clears the flags of an earlier run, catches the end, resize and crash
-// signals and ignores SIGPIPE and SIGXFSZ; RemoveSignalHandlers puts the
-// previous handlers back.
+// Clears the flags of an earlier run, catches the end, resize, stop,
+// continue and crash signals and ignores SIGPIPE and SIGXFSZ;
+// RemoveSignalHandlers puts the previous handlers back.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();
 
@@ -26,6 +26,16 @@ int EndSignalReceived();
 bool ResizePending();
 // True once per resize that came.
 bool TakeResize();
+
+// True once per SIGTSTP that came: the program is to give the terminal back
+// and stop.
+bool TakeStopRequest();
+// True once per SIGCONT that came and StopUntilContinued has not taken: the
+// program was stopped from outside (SIGSTOP) and goes on.
+bool TakeContinued();
+// Stops the process as a job-control stop does, and returns once it has been
+// continued.
+void StopUntilContinued();
 
 // Saves the terminal modes that Start changes, and puts them back.
 bool SaveTerminalModes();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "platform/keyboard.h"
 
@@ -50,6 +49,23 @@ TerminalDescription CheckTerminalDescription() {
     return able ? TerminalDescription::Usable : TerminalDescription::CannotAddressTheScreen;
 }
 
+namespace {
+
+// The terminal's entry is named family or family-variant (st-256color).
+bool TerminalIs(std::string_view family) {
+    const char* terminal = termname();
+    const std::string_view name = terminal != nullptr ? terminal : "";
+    return name == family || (name.starts_with(family) && name.substr(family.size()).starts_with('-'));
+}
+
+// st sends its Ins and Del as the sequences its entry names only in
+// keypad-transmit mode (ESC [ 4 h and ESC [ P otherwise). Elsewhere that mode
+// changes nothing of the editing keys, only the numeric keypad, which then
+// sends ESC O p .. y whatever NumLock says (PuTTY), so it is left alone.
+bool EditingKeysNeedKeypadMode() { return TerminalIs("st") || TerminalIs("stterm"); }
+
+}  // namespace
+
 KeySequences TerminfoKeySequences() {
     struct Named {
         const char* capability;
@@ -73,24 +89,24 @@ KeySequences TerminfoKeySequences() {
     for (int number = 1; number <= 10; ++number) {
         add(("kf" + std::to_string(number)).c_str(), static_cast<std::uint8_t>(ScanF1 + number - 1));
     }
-    // st's keypad, in the keypad-transmit mode its other keys need, sends its
-    // cursor keys (NumLock off) as ESC O x, r, t and v, which elsewhere are
-    // the digits 8, 2, 4 and 6; its entry does not name them.
-    const char* terminal = termname();
-    const std::string_view name = terminal != nullptr ? terminal : "";
-    if (name == "st" || name.starts_with("st-")) {
-        for (const auto& [bytes, scanCode] : {std::pair{"\033Ox", ScanUp}, std::pair{"\033Or", ScanDown},
-                                              std::pair{"\033Ot", ScanLeft}, std::pair{"\033Ov", ScanRight}}) {
-            sequences.push_back(KeySequence{bytes, DecodedKey{true, scanCode, false}});
-        }
-    }
     return sequences;
 }
 
-std::string KeypadTransmitOn() {
-    constexpr std::string_view ApplicationKeypadOnly = "\033=";
-    std::string on = TerminfoString("smkx");
-    return on == ApplicationKeypadOnly ? std::string() : on;
+std::string KeypadTransmitOn() { return EditingKeysNeedKeypadMode() ? TerminfoString("smkx") : std::string(); }
+
+std::string KeypadTransmitOff() { return EditingKeysNeedKeypadMode() ? TerminfoString("rmkx") : std::string(); }
+
+std::string CursorShapeSequence(int shape) {
+    std::string capability = TerminfoString("Ss");
+    // rxvt-unicode takes it from 9.22 on; its entry has never said so.
+    if (capability.empty() && TerminalIs("rxvt-unicode")) {
+        capability = "\033[%p1%d q";
+    }
+    if (capability.empty()) {
+        return {};
+    }
+    const char* sequence = tiparm(capability.c_str(), shape);
+    return sequence != nullptr ? sequence : std::string();
 }
 
 void WriteToTerminal(std::string_view bytes) {

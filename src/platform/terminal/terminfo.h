@@ -29,12 +29,17 @@ TerminalDescription CheckTerminalDescription();
 // built-in decoding. Needs the terminal set up by curses.
 KeySequences TerminfoKeySequences();
 
-// What turns on keypad-transmit mode, so that the keys send the sequences
-// the entry names for them. Empty where that mode changes only the numeric
-// keypad (rxvt): there it makes the keypad's cursor and editing keys send
-// ESC O w and the like, which other terminals send for its digits, so the
-// keypad is left as it is. Needs the terminal set up by curses.
+// What turns keypad-transmit mode on, and off again, where the terminal's
+// editing keys send the sequences its entry names only in that mode (st);
+// empty elsewhere, where it would change only the numeric keypad and keep
+// NumLock from typing digits. Needs the terminal set up by curses.
 std::string KeypadTransmitOn();
+std::string KeypadTransmitOff();
+
+// The terminal's cursor-style sequence (DECSCUSR) for a shape: 0 the user's
+// own, 1 a blinking block, 3 a blinking underline. Empty where the terminal
+// does not take it. Needs the terminal set up by curses.
+std::string CursorShapeSequence(int shape);
 
 // Writes all bytes to standard output, past interruptions; gives up quietly
 // when the terminal is gone, as there is no one left to tell.

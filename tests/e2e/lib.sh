@@ -85,15 +85,16 @@ e2e_find_sparked() {
 
 # e2e_sparked_waiting: E2E_PID is blocked in sparked's wait for a key, its
 # poll of the terminal and its wake pipe (poll or ppoll, on two descriptors),
-# for longer than the escape delay: a shorter wait may be sparked still telling
-# a lone Esc from a sequence. (The wait during a beep polls no descriptor.)
+# for longer than the escape delay (E2E_ESCAPE_DELAY, in milliseconds, where a
+# test sets ESCDELAY): a shorter wait may be sparked still telling a lone Esc
+# from a sequence. (The wait during a beep polls no descriptor.)
 # Status 2 when the kernel does not show the call.
 e2e_sparked_waiting() {
     local call fds count limit rest
     { read -r call fds count limit rest < "/proc/$E2E_PID/syscall"; } 2>/dev/null || return 2
     [ "$fds" != 0x0 ] && [ "$count" = 0x2 ] || return 1
     case "$call" in
-    7) [ $((limit)) -gt 150 ] ;; # poll (x86-64), its limit in milliseconds
+    7) [ $((limit)) -gt "${E2E_ESCAPE_DELAY:-50}" ] ;; # poll (x86-64), its limit in milliseconds
     271 | 73) return 0 ;;        # ppoll (x86-64, arm64), its limit out of sight
     *) return 1 ;;
     esac

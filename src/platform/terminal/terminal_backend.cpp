@@ -145,7 +145,7 @@ bool TerminalBackend::Start() {
     // written then: it is cleared, as a DOS program clears its screen.
     clearWithoutAlternateScreen_ = TerminfoString("rmcup").empty() ? TerminfoString("clear") : "";
 
-    input_.Begin(TerminfoKeySequences());
+    input_.Begin(TerminfoKeySequences(), EscapeDelayFrom(std::getenv("ESCDELAY")), Clock::now());
     frame_.Begin(unicode_, depth);
     Present();
     return true;
@@ -196,7 +196,7 @@ void TerminalBackend::WaitForInput() {
     if (ResizePending()) {
         Present();
     }
-    input_.EndQuietPaste();
+    input_.EndQuietPaste(Clock::now());
     PushDecodedKeys();
     ThrowIfEndRequested();
 }
@@ -227,11 +227,11 @@ int TerminalBackend::WaitTimeoutMilliseconds() const {
     clock_gettime(CLOCK_REALTIME, &now);
     // Just past the boundary, so that the clock read after the wait shows the new second.
     const int toNextSecond = 1000 - static_cast<int>(now.tv_nsec / 1'000'000) + 1;
-    return input_.WaitLimitMilliseconds(toNextSecond);
+    return input_.WaitLimitMilliseconds(toNextSecond, Clock::now());
 }
 
 void TerminalBackend::PushDecodedKeys(bool typedAhead) {
-    const std::vector<DecodedKey> keys = input_.DecodePending(typedAhead);
+    const std::vector<DecodedKey> keys = input_.DecodePending(Clock::now(), typedAhead);
     // Keys typed while the notice hides the screen would act on a screen the
     // user cannot see (a delete confirmed blind), so they are dropped; they
     // are still decoded, so that a sequence or paste is not split in two.

@@ -35,8 +35,9 @@ TerminalBackend* active = nullptr;
 SCREEN* takenScreen = nullptr;
 
 // What puts the terminal back as it was, for a crash, which cannot run curses.
-std::string ResetSequence() {
+std::string ResetSequence(std::string_view mouseOff) {
     std::string sequence(BracketedPasteOff);
+    sequence += mouseOff;
     for (const char* capability : {"sgr0", "op", "cnorm", "Se", "rmkx", "rmcup"}) {
         sequence += TerminfoString(capability);
     }
@@ -61,7 +62,7 @@ extern "C" void RestoreTerminalAtExit() { RestoreTerminal(); }
 
 TerminalBackend::~TerminalBackend() { Shutdown(); }
 
-bool TerminalBackend::Start() {
+bool TerminalBackend::Start(bool mouse) {
     if (started_) {
         return true;
     }
@@ -128,7 +129,9 @@ bool TerminalBackend::Start() {
     }
     closingTextColours_ = TextColoursFor(depth);
 
-    ArmCrashRestore(ResetSequence());
+    const MouseReporting mouseReporting = mouse ? MouseReportingSequences() : MouseReporting{};
+    mouseOff_ = mouseReporting.Off;
+    ArmCrashRestore(ResetSequence(mouseOff_));
     started_ = true;
     active = this;
     if (!exitHookRegistered) {
@@ -136,6 +139,7 @@ bool TerminalBackend::Start() {
         std::atexit(RestoreTerminalAtExit);
     }
     WriteToTerminal(BracketedPasteOn);
+    WriteToTerminal(mouseReporting.On);
     // Keypad mode: the terminal sends the sequences its entry names for the keys.
     WriteToTerminal(KeypadTransmitOn());
     keypadOff_ = TerminfoString("rmkx");
@@ -158,6 +162,7 @@ void TerminalBackend::Shutdown() {
     started_ = false;
     active = nullptr;
     WriteToTerminal(BracketedPasteOff);
+    WriteToTerminal(mouseOff_);
     frame_.End();
     endwin();
     delscreen(takenScreen);
@@ -239,7 +244,9 @@ void TerminalBackend::PushDecodedKeys(bool typedAhead) {
         return;
     }
     for (const DecodedKey& key : keys) {
-        if (key.Extended) {
+        if (key.Mouse) {
+            PushMouse(*key.Mouse);
+        } else if (key.Extended) {
             PushExtended(key.Code);
         } else {
             PushCharacter(key.Code, key.Pasted);

@@ -64,7 +64,7 @@ KeySequences TerminfoKeySequences() {
     const auto add = [&sequences](const char* capability, std::uint8_t scanCode) {
         std::string bytes = TerminfoString(capability);
         if (bytes.size() >= 2 && bytes.front() == '\033') {
-            sequences.push_back(KeySequence{std::move(bytes), DecodedKey{true, scanCode, false}});
+            sequences.push_back(KeySequence{std::move(bytes), DecodedKey{true, scanCode, false, std::nullopt}});
         }
     };
     for (const Named& key : Keys) {
@@ -81,7 +81,7 @@ KeySequences TerminfoKeySequences() {
     if (name == "st" || name.starts_with("st-")) {
         for (const auto& [bytes, scanCode] : {std::pair{"\033Ox", ScanUp}, std::pair{"\033Or", ScanDown},
                                               std::pair{"\033Ot", ScanLeft}, std::pair{"\033Ov", ScanRight}}) {
-            sequences.push_back(KeySequence{bytes, DecodedKey{true, scanCode, false}});
+            sequences.push_back(KeySequence{bytes, DecodedKey{true, scanCode, false, std::nullopt}});
         }
     }
     return sequences;
@@ -91,6 +91,19 @@ std::string KeypadTransmitOn() {
     constexpr std::string_view ApplicationKeypadOnly = "\033=";
     std::string on = TerminfoString("smkx");
     return on == ApplicationKeypadOnly ? std::string() : on;
+}
+
+MouseReporting MouseReportingSequences() {
+    const char* toggle = tigetstr("XM");
+    if (toggle != nullptr && toggle != reinterpret_cast<const char*>(-1)) {
+        const char* on = tiparm(toggle, 1);
+        std::string onBytes = on != nullptr ? on : "";
+        const char* off = tiparm(toggle, 0);
+        std::string offBytes = off != nullptr ? off : "";
+        if (!onBytes.empty() && !offBytes.empty()) return MouseReporting{std::move(onBytes), std::move(offBytes)};
+    }
+    if (TerminfoString("kmous").empty()) return {};
+    return MouseReporting{"\033[?1000h\033[?1006h", "\033[?1006l\033[?1000l"};
 }
 
 void WriteToTerminal(std::string_view bytes) {

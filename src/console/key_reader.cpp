@@ -14,6 +14,8 @@ namespace console {
 namespace {
 
 std::uint8_t LastSecond = 255;
+std::uint8_t RepeatedScanCode = 0;
+int RepeatsLeft = 0;
 
 // Keys that arrived while the program was busy (during a beep, file work or
 // a long redraw) were typed at a screen the user had not seen yet, such as a
@@ -50,11 +52,22 @@ std::uint8_t TakeWaitingKey() {
 
 }  // namespace
 
+void RepeatExtendedKey(std::uint8_t scanCode, int times) {
+    RepeatedScanCode = scanCode;
+    RepeatsLeft = times;
+}
+
 std::uint8_t ReadKeyIdle() {
     std::uint8_t idle = 0;
     std::uint8_t key = NoKey;
     ExtendedKey = false;
     LastKeyPasted = false;
+    if (RepeatsLeft > 0) {
+        --RepeatsLeft;
+        ExtendedKey = true;
+        SetColors(NormalColors);
+        return RepeatedScanCode;
+    }
     DiscardTypeAhead();
     do {
         bool busy = false;

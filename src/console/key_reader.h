@@ -14,6 +14,10 @@ inline bool AcceptPaste = false;
 // The key ReadKeyIdle returned came from a paste.
 inline bool LastKeyPasted = false;
 
+// The next times keys ReadKeyIdle gives are this extended key, at once: the
+// rest of one gesture (a notch of the wheel is three lines).
+void RepeatExtendedKey(std::uint8_t scanCode, int times);
+
 bool SecondTicked();
 std::string ClockText();
 void DrawStatusLine();

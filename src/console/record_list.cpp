@@ -22,6 +22,8 @@ namespace {
 
 constexpr int FirstListRow = 4;  // screen row of list row 1
 constexpr int ErrorRow = 10;
+// A click anywhere on a row, inside the frame, moves the bar to it.
+constexpr MenuMouse RowsUnderTheMouse{false, 4, 74, {}};
 
 std::int32_t Highlighted() { return ListTop + ListRow; }
 
@@ -324,7 +326,7 @@ void RunRecordList(const RecordList& list) {
         ShowPrompt(" ", BarColors.Fore, BarColors.Back);
         do {
             ShowPosition(list);
-            LightBarMenu(ListRow, LastKey, 5, FirstListRow, 5, ListPageRows);
+            LightBarMenu(ListRow, LastKey, 5, FirstListRow, 5, ListPageRows, RowsUnderTheMouse);
             if (!ExtendedKey) LastKey = UpCase(LastKey);
             RunCommandSteps(list);
         } while (LastKey != KeyEnter && LastKey != KeyEsc && !AbortFlag);

@@ -154,6 +154,14 @@ protected:
         for (const Name& name : names) texts.push_back(console::NumberText(name.Number) + ":" + name.Text);
         return texts;
     }
+
+    // Screen row 4 is list row 1; a row takes clicks from column 4 to 77.
+    static std::function<void()> BarOnRow(int listRow, const std::string& position) {
+        return [listRow, position] {
+            EXPECT_EQ(AttributeAt(5, 3 + listRow), Attribute(BarColors)) << "bar on row " << listRow;
+            EXPECT_EQ(Text(61, 2, 13), position);
+        };
+    }
 };
 
 TEST_F(RecordListTest, DrawsTheDescribedTextsAndRowsPastTheEndWithTheirNumbers) {
@@ -342,6 +350,44 @@ TEST_F(RecordListTest, AFullListAddsNothingButStillEditsAndDeletes) {
         const std::vector<std::string> after = {"0:", "1:edited", "2:Cy"};
         EXPECT_EQ(Texts(), after);
     }
+}
+
+TEST_F(RecordListTest, AClickOnARowMovesTheBarThereAndADoubleClickEditsIt) {
+    script.Click(40, 6).Check(BarOnRow(3, "    3 /     3"));
+    // On the frame, beside the rows, on the header and the legend: nothing.
+    script.Click(3, 5).Click(78, 5).Click(40, 3).Click(40, 20).Check(BarOnRow(3, "    3 /     3"));
+    script.Seconds(1).Click(77, 5).Check(BarOnRow(2, "    2 /     3")).Click(77, 5);
+    script.Check([] { EXPECT_EQ(Text(5, 5, 13), "    2  edited"); }).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:edited", "3:Cy"}));
+}
+
+TEST_F(RecordListTest, TwoClicksOnARowASecondApartAreNoDoubleClick) {
+    script.Click(20, 5).Seconds(1).Click(20, 5).Check(BarOnRow(2, "    2 /     3")).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(RecordListTest, ADoubleClickOnTheFirstBlankRowAddsARecord) {
+    script.Click(20, 7).Click(20, 7).Key(KeyEsc);
+    RunList(NameList());
+    ASSERT_EQ(names.size(), 5U);
+    EXPECT_EQ(names[4].Text, "edited");
+}
+
+TEST_F(RecordListTest, TheWheelMovesTheBarThreeRowsANotchAndScrollsAtTheEdges) {
+    names.clear();
+    for (int i = 0; i <= 40; ++i) names.push_back({i, "Name" + std::to_string(i)});
+    using platform::MouseAction;
+    script.Wheel(MouseAction::WheelDown, 40, 10).Check(BarOnRow(4, "    4 /    40"));
+    for (int notch = 0; notch < 5; ++notch) script.Wheel(MouseAction::WheelDown, 40, 10);
+    // 18 rows down: the page has moved two lines, the bar is on the last row.
+    script.Check(BarOnRow(16, "   19 /    40")).Check([] { EXPECT_EQ(Text(5, 4, 11), "    4  Name"); });
+    script.Wheel(MouseAction::WheelUp, 40, 10).Check(BarOnRow(13, "   16 /    40"));
+    // Anywhere on the screen, as the arrows are.
+    script.Wheel(MouseAction::WheelUp, 1, 25).Check(BarOnRow(10, "   13 /    40")).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(writes, 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ public:
     const std::string& Name() const { return name_; }
     std::size_t RecordSize() const { return recordSize_; }
     platform::FileIdentity Identity() const { return file_.Identity(); }
+    platform::FileStamp Stamp() const { return file_.Stamp(); }
     bool IsFile(const std::string& name) const { return file_.IsFile(name); }
     // The name the file was opened or created by no longer leads to it: the
     // file was replaced (a backup put back with mv, a checkout) or removed, and

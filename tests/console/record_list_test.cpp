@@ -53,7 +53,14 @@ RecordRemoval RemoveName(std::int32_t position, std::int32_t count) {
 
 bool WriteDamaged() { return writeDamaged; }
 
+int reads = 0;
+// Stands for the file's size and time: what the test's "game" changes when it writes.
+std::int64_t fileWrites = 0;
+
+platform::FileStamp NameStamp() { return platform::FileStamp{fileWrites, 0, 0, true}; }
+
 int ReadName(std::int32_t position) {
+    ++reads;
     if (position >= NameCount()) return 100;
     buffer = names[static_cast<std::size_t>(position)];
     return 0;
@@ -141,6 +148,29 @@ protected:
         removalFailure = {};
         fileReplaced = false;
         extraKeys.clear();
+        reads = 0;
+        fileWrites = 0;
+    }
+
+    // The list as the screens give it: following its file.
+    static RecordList FollowingNameList() {
+        RecordList list = NameList();
+        list.Stamp = NameStamp;
+        return list;
+    }
+
+    // What the game does at a moment of the script: changes the names and,
+    // with that, the file's stamp.
+    void GameWrites(std::function<void()> change) {
+        script.Check([change = std::move(change)] {
+            change();
+            ++fileWrites;
+        });
+    }
+
+    static void SetNames(int count) {
+        names = {{0, ""}};
+        for (int i = 1; i <= count; ++i) names.push_back({i, "Name" + std::to_string(i)});
     }
 
     void RunList(const RecordList& list) {
@@ -388,6 +418,107 @@ TEST_F(RecordListTest, TheWheelMovesTheBarThreeRowsANotchAndScrollsAtTheEdges) {
     script.Wheel(MouseAction::WheelUp, 1, 25).Check(BarOnRow(10, "   13 /    40")).Key(KeyEsc);
     RunList(NameList());
     EXPECT_EQ(writes, 0);
+}
+
+TEST_F(RecordListTest, ARecordTheGameAppendsAppearsAtTheNextTickWithTheCount) {
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Check([] { EXPECT_EQ(Text(5, 7, 73), "    4" + std::string(68, ' ')) << "not before the tick"; });
+    script.Seconds(1).Check([] {
+        EXPECT_EQ(Text(5, 7, 10), "    4  Dee");
+        EXPECT_EQ(Text(61, 2, 13), "    1 /     4");
+    });
+    script.Check(BarOnRow(1, "    1 /     4")).Key(KeyEsc);
+    RunList(FollowingNameList());
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(RecordListTest, ARecordTheGameChangesIsRedrawnAndTheBarStaysOnItsRecord) {
+    script.Extended(ScanDown).Extended(ScanDown);
+    GameWrites([] { names[1].Text = "Anna"; });
+    script.Seconds(1).Check([] { EXPECT_EQ(Text(5, 4, 11), "    1  Anna"); }).Check(BarOnRow(3, "    3 /     3"));
+    // Enter still opens the record the bar is on.
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList(FollowingNameList());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Anna", "2:Bob", "3:edited"}));
+}
+
+TEST_F(RecordListTest, RecordsRemovedUnderTheBarLeaveItOnTheLastOne) {
+    script.Extended(ScanDown).Extended(ScanDown);
+    GameWrites([] { names.resize(2); });
+    script.Seconds(1).Check(BarOnRow(1, "    1 /     1")).Check([] {
+        EXPECT_EQ(Text(5, 5, 73), "    2" + std::string(68, ' '));
+    });
+    script.Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, APageBeyondAListGrownShorterComesBackToItsEnd) {
+    SetNames(40);
+    script.Extended(ScanPgDn).Extended(ScanDown).Check(BarOnRow(2, "   18 /    40"));
+    GameWrites([] { names.resize(21); });
+    // Records 5 to 20 fill the page; the bar is still on record 18.
+    script.Seconds(1).Check(BarOnRow(14, "   18 /    20")).Check([] {
+        EXPECT_EQ(Text(5, 4, 11), "    5  Name");
+        EXPECT_EQ(Text(5, 19, 12), "   20  Name2");
+    });
+    script.Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, ABarOnABlankRowStaysThereWhenTheGameFillsIt) {
+    script.Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Check(BarOnRow(4, "    4 /     3"));
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Seconds(1).Check(BarOnRow(4, "    4 /     4")).Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, TheFileIsAskedOnlyAtTheTickAndOnlyTheRowsOnTheScreenAreReadAgain) {
+    SetNames(400);
+    int readsBefore = 0;
+    script.Check([&] { readsBefore = reads; }).Seconds(3).Check([&] {
+        EXPECT_EQ(reads, readsBefore) << "nothing read while the file stays as it was";
+    });
+    GameWrites([] { names[200].Text = "far off"; });
+    script.Seconds(1).Check([&] { EXPECT_EQ(reads, readsBefore + ListPageRows); }).Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, AScreenOverTheListIsNotDisturbedAndTheListCatchesUpAfterIt) {
+    // F1's help menu waits within the list's own wait for a key.
+    script.Extended(ScanF1).Check([] { EXPECT_EQ(Text(20, 5, 12), "[ Help on: ]"); });
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Seconds(2).Check([] {
+        EXPECT_EQ(Text(20, 5, 12), "[ Help on: ]");
+        EXPECT_EQ(Text(21, 6, 12), "Current Area");
+    });
+    script.Key(KeyEsc).Seconds(1).Check([] { EXPECT_EQ(Text(5, 7, 10), "    4  Dee"); }).Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, WithoutAStampTheListShowsTheFileAsItReadIt) {
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Seconds(1).Check([] {
+        EXPECT_EQ(Text(61, 2, 13), "    1 /     3");
+        EXPECT_EQ(Text(5, 7, 10), "    4     ");
+    });
+    script.Key(KeyEsc);
+    RunList(NameList());
+}
+
+// The SYSOP is away while the game writes: its changes are no keys, and the
+// blanker still comes after its seconds without one.
+TEST_F(RecordListTest, TheBlankerStillComesWhileTheGameKeepsWriting) {
+    const std::int32_t blankSeconds = IdleBlankSeconds;
+    IdleBlankSeconds = 4;
+    for (int second = 0; second < 3; ++second) {
+        GameWrites([] { names[1].Text += "+"; });
+        script.Seconds(1);
+    }
+    script.Check([] { EXPECT_EQ(Text(5, 4, 10), "    1  Ann"); }).Seconds(1);
+    script.Check([] { EXPECT_EQ(Row(4), std::string(80, ' ')) << "blanked"; }).Key('x');
+    script.Seconds(1).Check([] { EXPECT_EQ(Text(5, 4, 13), "    1  Ann+++"); }).Key(KeyEsc);
+    RunList(FollowingNameList());
+    IdleBlankSeconds = blankSeconds;
 }
 
 }  // namespace

@@ -284,7 +284,8 @@ e2e_wait_process_end() {
 }
 
 # After sparked has ended: the terminal modes are those it started with, the
-# normal screen is back, the cursor is shown and keypad-transmit mode is off.
+# normal screen is back, the cursor is shown, and keypad-transmit mode and
+# mouse reporting are off.
 e2e_expect_terminal_restored() {
     [ -s "$E2E_STTY_AFTER" ] || e2e_fail "terminal modes after the run were not recorded"
     cmp -s "$E2E_STTY_BEFORE" "$E2E_STTY_AFTER" ||
@@ -292,6 +293,39 @@ e2e_expect_terminal_restored() {
     [ "$(e2e_pane_value '#{alternate_on}')" = 0 ] || e2e_fail "still on the alternate screen"
     [ "$(e2e_pane_value '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is still hidden"
     [ "$(e2e_pane_value '#{keypad_flag}')" = 0 ] || e2e_fail "keypad-transmit mode is still on"
+    [ "$(e2e_pane_value '#{mouse_any_flag}')" = 0 ] || e2e_fail "mouse reporting is still on"
+    [ "$(e2e_pane_value '#{mouse_sgr_flag}')" = 0 ] || e2e_fail "SGR mouse reporting is still on"
+}
+
+# e2e_click COLUMN ROW [RELEASE]: a left click at the cell (1-based) as an
+# xterm in SGR mode reports it, press and release.
+e2e_click() {
+    e2e_send e2e_tmux send-keys -t "$E2E_SESSION" -H $(printf '1b 5b 3c 30 3b %s 3b %s 4d 1b 5b 3c 30 3b %s 3b %s 6d' \
+        "$(e2e_hex "$1")" "$(e2e_hex "$2")" "$(e2e_hex "$1")" "$(e2e_hex "$2")")
+}
+
+# e2e_double_click COLUMN ROW: two clicks on the cell in one write, as a
+# quick double click arrives.
+e2e_double_click() {
+    local click
+    click=$(printf '1b 5b 3c 30 3b %s 3b %s 4d 1b 5b 3c 30 3b %s 3b %s 6d' \
+        "$(e2e_hex "$1")" "$(e2e_hex "$2")" "$(e2e_hex "$1")" "$(e2e_hex "$2")")
+    e2e_send e2e_tmux send-keys -t "$E2E_SESSION" -H $click $click
+}
+
+# e2e_wheel up|down COLUMN ROW: a notch of the wheel at the cell.
+e2e_wheel() {
+    local button=64
+    [ "$1" = down ] && button=65
+    e2e_send e2e_tmux send-keys -t "$E2E_SESSION" -H $(printf '1b 5b 3c %s 3b %s 3b %s 4d' \
+        "$(e2e_hex "$button")" "$(e2e_hex "$2")" "$(e2e_hex "$3")")
+}
+
+# e2e_hex NUMBER: its decimal digits as hex bytes, blank-separated.
+e2e_hex() {
+    local digits=$1 i out=""
+    for ((i = 0; i < ${#digits}; i++)); do out+="$(printf '%02x' "'${digits:i:1}") "; done
+    echo "${out% }"
 }
 
 # e2e_bytes FILE OFFSET COUNT: the bytes as two-digit hex numbers, blank-separated.

@@ -446,3 +446,28 @@ e2e_expect_style() {
     shown=$(e2e_cell_style "$1" "$2")
     [ "$shown" = "$3" ] || e2e_fail "row $1 column $2 is drawn '$shown', not '$3'"
 }
+
+# e2e_start_xvfb DIR: a headless X server for real terminals, its DISPLAY
+# exported, taken down when the test ends; its log goes into DIR.
+e2e_start_xvfb() {
+    local display_pipe display_number
+    exec {display_pipe}<> <(:)
+    Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 2>"$1/xvfb.log" &
+    E2E_XVFB_PID=$!
+    trap 'kill "$E2E_XVFB_PID" 2>/dev/null; e2e_stop' EXIT
+    read -r -t 10 display_number <&"$display_pipe" || e2e_fail "Xvfb did not start: $(cat "$1/xvfb.log")"
+    export DISPLAY=":$display_number"
+}
+
+# e2e_find_sparked_in DIR: sets E2E_PID to the sparked running in DIR, once
+# there is one (status 1 while there is none).
+e2e_find_sparked_in() {
+    local stat comm pid
+    for stat in /proc/[0-9]*/stat; do
+        pid=${stat#/proc/}
+        pid=${pid%/stat}
+        { read -r comm < "/proc/$pid/comm"; } 2>/dev/null || continue
+        [ "$comm" = sparked ] && [ "$(readlink "/proc/$pid/cwd")" = "$1" ] && { E2E_PID=$pid; return 0; }
+    done
+    return 1
+}

@@ -11,30 +11,9 @@ e2e_tempdir work
 # Nothing here runs in tmux: the screen of a failure is not shown.
 e2e_screen() { echo "(the screen of an X terminal is not captured)"; }
 
-exec {display_pipe}<> <(:)
-Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 2>"$work/xvfb.log" &
-xvfb_pid=$!
-stop_all() {
-    kill "$xvfb_pid" 2>/dev/null
-    e2e_stop
-}
-trap stop_all EXIT
-read -r -t 10 display_number <&"$display_pipe" || e2e_fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display_number"
+e2e_start_xvfb "$work"
 
 record() { e2e_bytes "$1" $(($2 * 483)) 483; }
-
-# The sparked running in directory $1, once there is one.
-find_sparked_in() {
-    local stat comm pid
-    for stat in /proc/[0-9]*/stat; do
-        pid=${stat#/proc/}
-        pid=${pid%/stat}
-        { read -r comm < "/proc/$pid/comm"; } 2>/dev/null || continue
-        [ "$comm" = sparked ] && [ "$(readlink "/proc/$pid/cwd")" = "$1" ] && { E2E_PID=$pid; return 0; }
-    done
-    return 1
-}
 
 for terminal in xterm st urxvt; do
     dir="$work/$terminal"
@@ -50,7 +29,7 @@ for terminal in xterm st urxvt; do
         -e sh -c "'$E2E_SPARKED'; echo \$? > '$E2E_STATUS_FILE'") &
     terminal_pid=$!
     E2E_PID=""
-    e2e_wait_until 10 find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
+    e2e_wait_until 10 e2e_find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
     E2E_PID_SESSION=$E2E_SESSION
     window=""
     for _ in $(seq 50); do

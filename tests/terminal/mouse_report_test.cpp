@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"wheel down", "\x1b[<65;40;12M", {Mouse(MouseAction::WheelDown, 40, 12)}},
                     Case{"wheel sideways dropped", "\x1b[<66;40;12M\x1b[<67;40;12Md", {Char('d')}},
                     Case{"far beyond the screen", "\x1b[<0;300;200M", {Click(300, 200)}},
+                    Case{"numbers too large for any screen", "\x1b[<0;99999999;99999999M", {Click(999999, 999999)}},
                     Case{"cell 0 is no cell", "\x1b[<0;0;5Me", {Char('e')}},
                     Case{"too few numbers", "\x1b[<0;5Mf", {Char('f')}},
                     Case{"cut short by a control byte", "\x1b[<0;5\rh", {Char(13), Char('h')}},

@@ -12,6 +12,8 @@ constexpr std::size_t X10Length = X10Start.size() + 3;
 // Three numbers of a few digits each and their separators; a longer run is
 // no report of this screen.
 constexpr std::size_t MostSgrParameterBytes = 20;
+// Far past any screen; a larger number is no cell of it.
+constexpr int MostCells = 100'000;
 // How far the rest of a malformed report is awaited, to be dropped with it.
 constexpr std::size_t MostMalformedBytes = 64;
 
@@ -68,7 +70,8 @@ MouseReport SgrReport(std::string_view bytes, bool escapeDelayExpired) {
             return MalformedReport(bytes, position, escapeDelayExpired);
         }
         if (byte >= '0' && byte <= '9') {
-            numbers[index] = numbers[index] * 10 + (byte - '0');
+            // A number past any screen's size stays where it got to.
+            if (numbers[index] < MostCells) numbers[index] = numbers[index] * 10 + (byte - '0');
         } else if (byte == ';' && index + 1 < numbers.size()) {
             ++index;
         } else if ((byte == 'M' || byte == 'm') && index + 1 == numbers.size()) {

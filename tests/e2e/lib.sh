@@ -471,3 +471,35 @@ e2e_find_sparked_in() {
     done
     return 1
 }
+
+# e2e_start_x_terminal TERMINAL DIR: the X terminal (xterm, st or urxvt) at
+# 80 x 25 running sparked in DIR, its window focused. Sets E2E_TERMINAL_PID,
+# E2E_WINDOW, E2E_PID (sparked, which e2e_send then waits for) and
+# E2E_STATUS_FILE (DIR/exit-code).
+e2e_start_x_terminal() {
+    local terminal=$1 dir=$2 size_option=(-geometry 80x25)
+    E2E_STATUS_FILE="$dir/exit-code"
+    [ "$terminal" = st ] && size_option=(-g 80x25)
+    (cd "$dir" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "$terminal" "${size_option[@]}" \
+        -e sh -c "'$E2E_SPARKED'; echo \$? > '$E2E_STATUS_FILE'") &
+    E2E_TERMINAL_PID=$!
+    E2E_PID=""
+    e2e_wait_until 10 e2e_find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
+    # e2e_send waits for this sparked from now on.
+    E2E_PID_SESSION=$E2E_SESSION
+    E2E_WINDOW=""
+    for _ in $(seq 50); do
+        E2E_WINDOW=$(xdotool search --pid "$E2E_TERMINAL_PID" 2>/dev/null | tail -1) && [ -n "$E2E_WINDOW" ] && break
+        sleep 0.1
+    done
+    [ -n "$E2E_WINDOW" ] || e2e_fail "no window of $terminal"
+    xdotool windowfocus --sync "$E2E_WINDOW"
+}
+
+# e2e_game_writes FILE OFFSET HEX...: the game's in-place update of some bytes.
+e2e_game_writes() {
+    local file=$1 offset=$2 bytes="" hex
+    shift 2
+    for hex in "$@"; do bytes+="\\x$hex"; done
+    printf "$bytes" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
+}

@@ -9,14 +9,6 @@ e2e_tempdir work
 dir="$work/demo"
 e2e_demo_data "$dir"
 
-# game_writes FILE OFFSET HEX...: the game's in-place update of some bytes.
-game_writes() {
-    local file=$1 offset=$2 bytes="" hex
-    shift 2
-    for hex in "$@"; do bytes+="\\x$hex"; done
-    printf "$bytes" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
-}
-
 position_is() { e2e_row 2 | grep -qF "$1"; }
 
 e2e_start "$dir"
@@ -41,7 +33,7 @@ e2e_wheel up 40 10
 e2e_wait_for "    4 /    57" || exit 1
 
 # The game counts 300 right answers to question 2 while the list stands open.
-game_writes "$dir/QUESTION.DAT" $((2 * 483 + 459)) 2c 01
+e2e_game_writes "$dir/QUESTION.DAT" $((2 * 483 + 459)) 2c 01
 e2e_wait_for "    2  Which planet is closest to the Sun?                    300" || exit 1
 position_is "    4 /    57" || e2e_fail "the bar left its record: $(e2e_row 2)"
 

@@ -11,9 +11,6 @@ e2e_tempdir work
 e2e_screen() { echo "(the screen of an X terminal is not captured)"; }
 
 e2e_start_xvfb "$work"
-# A click made before SparkEd has turned reporting on, or while it is busy,
-# is lost, so each waits until it waits for input.
-e2e_find_sparked() { e2e_find_sparked_in "$dir" || E2E_PID=""; }
 
 record() { e2e_bytes "$1" $(($2 * 483)) 483; }
 
@@ -24,21 +21,8 @@ for terminal in xterm st urxvt; do
     size=$(stat -c %s "$bank")
     old_4=$(record "$bank" 4)
     old_6=$(record "$bank" 6)
-    E2E_STATUS_FILE="$dir/exit-code"
-    size_option=(-geometry 80x25)
-    [ "$terminal" = st ] && size_option=(-g 80x25)
-    (cd "$dir" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "$terminal" "${size_option[@]}" \
-        -e sh -c "'$E2E_SPARKED'; echo \$? > '$E2E_STATUS_FILE'") &
-    terminal_pid=$!
-    E2E_PID=""
-    e2e_wait_until 10 e2e_find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
-    window=""
-    for _ in $(seq 50); do
-        window=$(xdotool search --pid "$terminal_pid" 2>/dev/null | tail -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || e2e_fail "no window of $terminal"
-    xdotool windowfocus --sync "$window"
+    e2e_start_x_terminal "$terminal" "$dir"
+    window=$E2E_WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # click COLUMN ROW: the middle of that cell of the 80 x 25 window.
     click() {
@@ -59,6 +43,6 @@ for terminal in xterm st urxvt; do
     [ "$(record "$bank" 4)" = "$old_4" ] || e2e_fail "$terminal: question 4 changed"
     [ "$(record "$bank" 5 | cut -c7-)" = "$(cut -c7- <<<"$old_6")" ] ||
         e2e_fail "$terminal: question 5 is not the old 6: another question was deleted"
-    e2e_wait_process_end "$terminal_pid" || exit 1
+    e2e_wait_process_end "$E2E_TERMINAL_PID" || exit 1
 done
 exit 0

@@ -22,22 +22,8 @@ for terminal in xterm st urxvt; do
     size=$(stat -c %s "$bank")
     old_14=$(record "$bank" 14)
     old_17=$(record "$bank" 17)
-    E2E_STATUS_FILE="$dir/exit-code"
-    size_option=(-geometry 80x25)
-    [ "$terminal" = st ] && size_option=(-g 80x25)
-    (cd "$dir" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "$terminal" "${size_option[@]}" \
-        -e sh -c "'$E2E_SPARKED'; echo \$? > '$E2E_STATUS_FILE'") &
-    terminal_pid=$!
-    E2E_PID=""
-    e2e_wait_until 10 e2e_find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
-    E2E_PID_SESSION=$E2E_SESSION
-    window=""
-    for _ in $(seq 50); do
-        window=$(xdotool search --pid "$terminal_pid" 2>/dev/null | tail -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || e2e_fail "no window of $terminal"
-    xdotool windowfocus --sync "$window"
+    e2e_start_x_terminal "$terminal" "$dir"
+    window=$E2E_WINDOW
     press() { local key; for key in "$@"; do e2e_send xdotool key "$key"; done; }
     shrunk_to() { [ "$(stat -c %s "$bank")" = "$1" ]; }
 
@@ -51,6 +37,6 @@ for terminal in xterm st urxvt; do
     [ "$(record "$bank" 14)" = "$old_14" ] || e2e_fail "$terminal: question 14 changed"
     # Question 17 has moved up to 15: its number is new, the rest is as it was.
     [ "$(record "$bank" 15 | cut -c7-)" = "$(cut -c7- <<<"$old_17")" ] || e2e_fail "$terminal: question 15 is not the old 17"
-    e2e_wait_process_end "$terminal_pid" || exit 1
+    e2e_wait_process_end "$E2E_TERMINAL_PID" || exit 1
 done
 exit 0

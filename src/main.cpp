@@ -12,6 +12,7 @@
 
 #include "commands/command_line.h"
 #include "commands/run_command.h"
+#include "commands/usage.h"
 
 #include "platform/backend.h"
 #include "platform/standard_streams.h"
@@ -20,7 +21,6 @@
 #include "platform/terminal/terminal_signals.h"
 #include "platform/trusted_open.h"
 #include "shell/closing_screen.h"
-#include "shell/command_line.h"
 #include "shell/program.h"
 #include "shell/shutdown.h"
 
@@ -38,7 +38,7 @@ bool RunEditor() {
 }
 
 void ShowUsageError(const std::string& error) {
-    std::cerr << "sparked: " << error << '\n' << shell::UsageText();
+    std::cerr << "sparked: " << error << '\n' << commands::UsageText();
 }
 
 // -C DIR: every file the program opens is then found in DIR. DIR is a path
@@ -68,39 +68,25 @@ int main(int argc, char* argv[]) {
         return commands::ExitUsage;
     }
     const commands::CommandLine& line = parsed.line;
+    // Both answer before any file or the terminal is touched.
+    if (line.help) {
+        std::fputs(commands::UsageText().c_str(), stdout);
+        return commands::ExitDone;
+    }
+    if (line.version) {
+        std::fputs(commands::VersionText().c_str(), stdout);
+        return commands::ExitDone;
+    }
     if (line.command != commands::Command::None) {
-        if (line.help) {
-            std::fputs(shell::UsageText().c_str(), stdout);
-            return commands::ExitDone;
-        }
         if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
         IgnoreSignalsOfFailedWrites();
         const bool showProgress = ::isatty(STDERR_FILENO) == 1;
         return commands::RunCommand(line, std::cout, std::cerr, showProgress);
     }
-
-    std::vector<const char*> editorArguments;
-    for (const std::string& argument : line.editorArguments) editorArguments.push_back(argument.c_str());
-    switch (shell::ReadCommandLine(static_cast<int>(editorArguments.size()), editorArguments.data())) {
-    case shell::CommandLineRequest::ShowHelp:
-        std::fputs(shell::UsageText().c_str(), stdout);
-        return 0;
-    case shell::CommandLineRequest::ShowVersion:
-        std::fputs(shell::VersionText().c_str(), stdout);
-        return 0;
-    case shell::CommandLineRequest::Refuse:
-        std::fputs((shell::CommandLineError(static_cast<int>(editorArguments.size()), editorArguments.data()) +
-                    shell::UsageText())
-                       .c_str(),
-                   stderr);
-        return shell::ExitRefusedCommandLine;
-    case shell::CommandLineRequest::RunEditor:
-        break;
-    }
     if (!ChangeDirectory(line.directory)) return commands::ExitFailed;
 
     platform::TerminalBackend terminal;
-    if (!terminal.Start()) return 1;
+    if (!terminal.Start(line.mouse)) return 1;
     platform::InstallBackend(&terminal);
     const bool ranToItsEnd = RunEditor();
     terminal.Shutdown();

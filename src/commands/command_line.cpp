@@ -91,6 +91,28 @@ std::string ReadCommandArguments(const std::vector<std::string>& arguments, std:
     return "";
 }
 
+// The editor's options from next on; what is wrong with them, or nothing.
+// --help and --version answer alone: a script that passes more than it
+// meant must hear of it, not get exit 0.
+std::string ReadEditorOptions(const std::vector<std::string>& arguments, std::size_t next, CommandLine& line) {
+    for (std::size_t i = next; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "--version") {
+            if (i + 1 < arguments.size()) {
+                return "unexpected argument '" + arguments[i + 1] + "' after " + argument;
+            }
+            (argument == "--help" ? line.help : line.version) = true;
+        } else if (argument == "--no-mouse") {
+            line.mouse = false;
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            return "unknown option '" + argument + "'";
+        } else {
+            return "unexpected argument '" + argument + "'";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -125,9 +147,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return parsed;
     }
 
-    line.editorArguments.push_back(arguments.empty() ? "sparked" : arguments.front());
-    line.editorArguments.insert(line.editorArguments.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i),
-                                arguments.end());
+    parsed.error = ReadEditorOptions(arguments, i, line);
     return parsed;
 }
 

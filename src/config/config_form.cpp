@@ -25,6 +25,8 @@ constexpr std::uint8_t ReturnRow = 8;
 constexpr int LabelColumn = 12;
 constexpr int ValueColumn = 36;
 constexpr int FirstScreenRow = 5;
+// A click on a row's value chooses it as a click on its name does.
+constexpr console::MenuMouse RowsInTheFrame{true, 11, 60, {}};
 constexpr int TextWidth = 35;
 constexpr int MinutesWidth = 3;
 constexpr int ErrorRow = 10;
@@ -119,7 +121,7 @@ void RunForm(GameConfig& values) {
         if (ConfigRow >= 1 && ConfigRow <= ValueRows.size()) {
             console::ShowPrompt(ValueRows[ConfigRow - 1].hint, console::BarColors.Fore, console::BarColors.Back);
         }
-        console::LightBarMenu(ConfigRow, console::LastKey, 11, FirstScreenRow, 23, ReturnRow);
+        console::LightBarMenu(ConfigRow, console::LastKey, 11, FirstScreenRow, 23, ReturnRow, RowsInTheFrame);
         console::LastKey = console::UpCase(console::LastKey);
         if (console::LastKey == console::KeyEsc) {
             ConfigRow = ReturnRow;

@@ -5,6 +5,7 @@
 
 #include "console/key_reader.h"
 #include "console/keys.h"
+#include "console/mouse.h"
 #include "console/screen.h"
 #include "console/toolkit.h"
 #include "platform/keyboard.h"
@@ -241,8 +242,27 @@ void TypeCharacter(FieldEdit& edit, std::uint8_t key) {
     RedrawField(edit);
 }
 
+// A click on the field puts the cursor on the character clicked (no further
+// than just after the value), to edit the value there; a click elsewhere
+// does nothing.
+void PlaceCursorAtClick(FieldEdit& edit) {
+    const int width = static_cast<int>(edit.mask.size());
+    if (!ClickedIn(ScreenArea{edit.startColumn, edit.row, width, 1})) {
+        return;
+    }
+    const auto offset = static_cast<std::size_t>(LastMouseEvent().Column - edit.startColumn);
+    const std::size_t slot = std::min(CountSlots(edit.mask.substr(0, offset)), edit.slots - 1);
+    edit.pos = std::min(edit.firstShown + slot, FieldLength(edit.value));
+    edit.touched = true;
+    RedrawField(edit);
+}
+
 // Returns the key, or NoKey when the key was used up.
 std::uint8_t ActOnKey(FieldEdit& edit, std::uint8_t key) {
+    if (IsMouseKey(key)) {
+        PlaceCursorAtClick(edit);
+        return NoKey;
+    }
     if (!edit.touched && TouchesField(key)) {
         edit.touched = true;
     }

@@ -11,6 +11,7 @@
 #include "console/key_reader.h"
 #include "console/keys.h"
 #include "console/light_bar_menu.h"
+#include "console/mouse.h"
 #include "console/region_stack.h"
 #include "console/screen.h"
 #include "console/sound.h"
@@ -166,6 +167,14 @@ std::uint8_t ReadPlainKey() {
     return key;
 }
 
+// A notch of the wheel is three lines; a click on the page does nothing.
+void ScrollByWheel(HelpPage& page, platform::MouseAction action) {
+    for (int step = 0; step < WheelLines; ++step) {
+        if (action == platform::MouseAction::WheelUp) StepUp(page);
+        if (action == platform::MouseAction::WheelDown) StepDown(page);
+    }
+}
+
 void RunPageView(HelpPage& page) {
     for (;;) {
         DrawScrollBar(ScrollBarColumn, ScrollBarRow, ScrollBarLength, page.TopLine + (PageRows - 1), page.LineCount);
@@ -191,6 +200,8 @@ void RunPageView(HelpPage& page) {
             StepUp(page);
         } else if (!ExtendedKey && (key == 'Q' || key == 'q' || key == KeyEsc)) {
             return;
+        } else if (IsMouseKey(key)) {
+            ScrollByWheel(page, LastMouseEvent().Action);
         }
     }
 }

@@ -14,6 +14,19 @@ namespace console {
 namespace {
 
 std::uint8_t LastSecond = 255;
+std::uint8_t RepeatedScanCode = 0;
+int RepeatsLeft = 0;
+// ReadKeyIdle calls under way: F1 help waits for keys within the wait.
+int ReadsUnderWay = 0;
+
+struct ReadUnderWay {
+    ReadUnderWay() { ++ReadsUnderWay; }
+    ~ReadUnderWay() { --ReadsUnderWay; }
+    ReadUnderWay(const ReadUnderWay&) = delete;
+    ReadUnderWay& operator=(const ReadUnderWay&) = delete;
+};
+
+bool WatchedChanged() { return ReadsUnderWay == 1 && IdleCheck != nullptr && IdleCheck(); }
 
 // Keys that arrived while the program was busy (during a beep, file work or
 // a long redraw) were typed at a screen the user had not seen yet, such as a
@@ -50,11 +63,28 @@ std::uint8_t TakeWaitingKey() {
 
 }  // namespace
 
+void RepeatExtendedKey(std::uint8_t scanCode, int times) {
+    RepeatedScanCode = scanCode;
+    RepeatsLeft = times;
+}
+
 std::uint8_t ReadKeyIdle() {
-    std::uint8_t idle = 0;
+    // A screen redrawn for what others changed is no key: the blanker still
+    // counts the seconds since the SYSOP's last one.
+    static std::uint8_t idle = 0;
+    static bool returnedWatchedChange = false;
+    if (!returnedWatchedChange) idle = 0;
+    returnedWatchedChange = false;
     std::uint8_t key = NoKey;
     ExtendedKey = false;
     LastKeyPasted = false;
+    if (RepeatsLeft > 0) {
+        --RepeatsLeft;
+        ExtendedKey = true;
+        SetColors(NormalColors);
+        return RepeatedScanCode;
+    }
+    const ReadUnderWay underWay;
     DiscardTypeAhead();
     do {
         bool busy = false;
@@ -66,6 +96,11 @@ std::uint8_t ReadKeyIdle() {
                 idle = 0;
             }
             DrawStatusLine();
+            if (key == NoKey && !platform::KeyPressed() && WatchedChanged()) {
+                ExtendedKey = true;
+                key = KeyWatchedChange;
+                returnedWatchedChange = true;
+            }
         }
         if (platform::KeyPressed()) {
             busy = true;

@@ -14,6 +14,16 @@ inline bool AcceptPaste = false;
 // The key ReadKeyIdle returned came from a paste.
 inline bool LastKeyPasted = false;
 
+// A screen that follows what others change sets this while it waits: it is
+// asked at the clock's tick, once a second, by the waiting prompt itself
+// (not by one within it, such as F1 help), and true ends the wait with the
+// extended key KeyWatchedChange, for the screen to redraw.
+inline bool (*IdleCheck)() = nullptr;
+
+// The next times keys ReadKeyIdle gives are this extended key, at once: the
+// rest of one gesture (a notch of the wheel is three lines).
+void RepeatExtendedKey(std::uint8_t scanCode, int times);
+
 bool SecondTicked();
 std::string ClockText();
 void DrawStatusLine();

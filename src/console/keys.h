@@ -14,6 +14,8 @@ constexpr std::uint8_t KeyEnter = 13;
 // Shift+Tab's scan code, compared as it arrives, with or without ExtendedKey.
 constexpr std::uint8_t KeyShiftTab = platform::ScanShiftTab;
 constexpr std::uint8_t KeyEsc = 27;
+// Extended, from the key reader: what a waiting screen follows has changed.
+constexpr std::uint8_t KeyWatchedChange = 253;
 
 using platform::ScanDel;
 using platform::ScanDown;

@@ -26,9 +26,32 @@ void WriteItem(int column, int row, ColorPair colors, const std::string& text) {
     Write(text);
 }
 
+// The key a mouse event in the menu stands for, with selection moved to the
+// entry clicked.
+std::uint8_t MouseInMenu(std::uint8_t& selection, int column, int row, int width, int count, const MenuMouse& mouse) {
+    const platform::MouseEvent event = LastMouseEvent();
+    if (event.Action != platform::MouseAction::LeftPress) {
+        if (mouse.ClickChooses) return KeyMouse;
+        const std::uint8_t step = event.Action == platform::MouseAction::WheelUp ? ScanUp : ScanDown;
+        RepeatExtendedKey(step, WheelLines - 1);
+        return step;
+    }
+    const ScreenArea entries{mouse.ClickWidth > 0 ? mouse.ClickColumn : column, row,
+                             mouse.ClickWidth > 0 ? mouse.ClickWidth : width, count};
+    if (ClickedIn(entries)) {
+        selection = static_cast<std::uint8_t>(event.Row - row + 1);
+        if (!mouse.ClickChooses && !event.DoubleClick) return KeyMouse;
+    } else if (!ClickedIn(mouse.EnterArea)) {
+        return KeyMouse;
+    }
+    ExtendedKey = false;
+    return KeyEnter;
+}
+
 }  // namespace
 
-void LightBarMenu(std::uint8_t& selection, std::uint8_t& key, int column, int row, int width, int count) {
+void LightBarMenu(std::uint8_t& selection, std::uint8_t& key, int column, int row, int width, int count,
+                  const MenuMouse& mouse) {
     const CursorShape shape = GetCursorShape();
     HideCursor();
     if (selection > count || selection < 1) {
@@ -43,6 +66,9 @@ void LightBarMenu(std::uint8_t& selection, std::uint8_t& key, int column, int ro
     do {
         key = ReadKeyIdle();
     } while (key == NoKey);
+    if (IsMouseKey(key)) {
+        key = MouseInMenu(selection, column, row, width, count, mouse);
+    }
 
     if (ExtendedKey) {
         switch (key) {
@@ -68,10 +94,11 @@ void LightBarMenu(std::uint8_t& selection, std::uint8_t& key, int column, int ro
     WriteItem(column, itemRow, NormalColors, itemText);
 }
 
-std::uint8_t MenuUntilChoice(std::uint8_t& selection, int column, int row, int width, int count) {
+std::uint8_t MenuUntilChoice(std::uint8_t& selection, int column, int row, int width, int count,
+                             const MenuMouse& mouse) {
     std::uint8_t key = 0;
     do {
-        LightBarMenu(selection, key, column, row, width, count);
+        LightBarMenu(selection, key, column, row, width, count, mouse);
     } while (key != KeyEnter && key != KeyEsc);
     return selection;
 }

@@ -20,7 +20,7 @@ void ErrorBox(int row, std::string_view line1, std::string_view line2) {
     GotoXY(5, row + 2);
     CenterText(line2);
     Beep();
-    PressEnter(26, row + 3);
+    PressEnter(26, row + 3, ScreenArea{3, row, 76, 5});
     PopRegion(1, row, 80, row + 5);
 }
 
@@ -35,7 +35,7 @@ void MessageBox(int row, const std::vector<std::string>& lines) {
         CenterText(lines[static_cast<std::size_t>(i)]);
     }
     Beep();
-    PressEnter(26, enterRow);
+    PressEnter(26, enterRow, ScreenArea{3, row, 76, enterRow + 1 - row + 1});
     PopRegion(1, row, 80, enterRow + 2);
 }
 
@@ -43,11 +43,11 @@ void ReplacedFileBox(std::string_view fileName, std::string_view outcome) {
     ErrorBox(10, std::string(fileName) + " was replaced or removed; restart SparkEd to see it.", outcome);
 }
 
-void PressEnter(int column, int row) {
+void PressEnter(int column, int row, const ScreenArea& box) {
     GotoXY(column, row);
     Write(" Press ENTER to Continue ");
     std::uint8_t selection = 1;
-    LastKey = MenuUntilChoice(selection, column, row, 25, 1) == 0 ? KeyEsc : NoKey;
+    LastKey = MenuUntilChoice(selection, column, row, 25, 1, MenuMouse{true, 0, 0, box}) == 0 ? KeyEsc : NoKey;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "console/field_editor.h"
 #include "console/frame.h"
+#include "console/key_reader.h"
 #include "console/keys.h"
 #include "console/light_bar_menu.h"
 #include "console/message_boxes.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int FirstListRow = 4;  // screen row of list row 1
 constexpr int ErrorRow = 10;
+// A click anywhere on a row, inside the frame, moves the bar to it.
+constexpr MenuMouse RowsUnderTheMouse{false, 4, 74, {}};
 
 std::int32_t Highlighted() { return ListTop + ListRow; }
 
@@ -277,6 +280,50 @@ void Edit(const RecordList& list) {
     if (const int error = list.Write(position)) ReportWriteError(list, error);
 }
 
+// The stamp of the file when its rows were last read, and the list that
+// asks, for the key reader's idle check.
+platform::FileStamp ShownStamp;
+const RecordList* WatchedList = nullptr;
+
+bool WatchedFileChanged() { return WatchedList->Stamp() != ShownStamp; }
+
+void NoteShownStamp(const RecordList& list) {
+    if (list.Stamp != nullptr) ShownStamp = list.Stamp();
+}
+
+// While the bar waits for a key, and only then: a form or box open over the
+// list is left alone.
+class FollowingTheFile {
+public:
+    explicit FollowingTheFile(const RecordList& list) {
+        if (list.Stamp == nullptr) return;
+        WatchedList = &list;
+        IdleCheck = WatchedFileChanged;
+    }
+    ~FollowingTheFile() {
+        IdleCheck = nullptr;
+        WatchedList = nullptr;
+    }
+    FollowingTheFile(const FollowingTheFile&) = delete;
+    FollowingTheFile& operator=(const FollowingTheFile&) = delete;
+};
+
+// The rows and count as the file has them now. The bar stays on its
+// record, on the last one when its own has gone; on a blank row it stays
+// where it is. A page left beyond a list grown shorter comes back to its end.
+void FollowTheFile(const RecordList& list) {
+    const std::int32_t count = ListedRecords(list);
+    std::int32_t position = Highlighted();
+    if (position <= ShownRecords && position > count) {
+        position = std::max(count, 1);
+    }
+    ListTop = std::min(ListTop, std::max(0, count - ListPageRows));
+    if (position > ListTop + ListPageRows) ListTop = position - ListPageRows;
+    if (position <= ListTop) ListTop = position - 1;
+    ListRow = static_cast<std::uint8_t>(position - ListTop);
+    DrawRecordRows(list);
+}
+
 void RunCommandSteps(const RecordList& list) {
     const std::int32_t count = ListedRecords(list);
     if (ListRow == 1 && ExtendedScan(ScanDown) && ListTop + ListPageRows < count) {
@@ -312,6 +359,9 @@ void RunCommandSteps(const RecordList& list) {
 std::int32_t ListedRecords(const RecordList& list) { return std::max(0, list.RecordCount() - 1); }
 
 void DrawRecordRows(const RecordList& list) {
+    // Taken before the rows are read: a write the game makes meanwhile is
+    // found at the next tick.
+    NoteShownStamp(list);
     SetColors(NormalColors);
     const std::int32_t count = ListedRecords(list);
     for (int row = 1; row <= ListPageRows; ++row) DrawRowAt(list, row, count);
@@ -332,7 +382,14 @@ void RunRecordList(const RecordList& list) {
         ShowPrompt(" ", BarColors.Fore, BarColors.Back);
         do {
             ShowPosition(list);
-            LightBarMenu(ListRow, LastKey, 5, FirstListRow, 5, ListPageRows);
+            {
+                const FollowingTheFile following(list);
+                LightBarMenu(ListRow, LastKey, 5, FirstListRow, 5, ListPageRows, RowsUnderTheMouse);
+            }
+            if (ExtendedKey && LastKey == KeyWatchedChange) {
+                FollowTheFile(list);
+                continue;
+            }
             if (!ExtendedKey) LastKey = UpCase(LastKey);
             RunCommandSteps(list);
         } while (LastKey != KeyEnter && LastKey != KeyEsc && !AbortFlag);

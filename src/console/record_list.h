@@ -17,7 +17,9 @@
 //      with the screen beneath it restored.
 //   3. DrawRecordRows(list) redraws the sixteen rows from ListTop; a list's own
 //      commands call it after moving ListTop and ListRow.
-//   4. Commands of one list only (letters the shared steps leave alone) go
+//   4. Give it a Stamp of its file, and it follows what the game changes
+//      while the SYSOP looks at it.
+//   5. Commands of one list only (letters the shared steps leave alone) go
 //      into ExtraCommands. It runs after the shared command steps with LastKey
 //      (upper-cased) and ExtendedKey as they left them, and acts only on its
 //      own plain letters.
@@ -30,6 +32,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/dos_file.h"
 
 namespace console {
 
@@ -92,6 +96,13 @@ struct RecordList {
     std::string (*RowText)(std::int32_t position, std::int32_t count);
 
     void (*ExtraCommands)() = nullptr;
+
+    // What tells whether someone (the game) wrote to the file. While the
+    // list waits for a key it asks once a second, and when the stamp has
+    // changed it reads its count and the rows on the screen again; the bar
+    // stays on its record, or on the last one if the list grew shorter under
+    // it. Without it the list shows the file as it read it.
+    platform::FileStamp (*Stamp)() = nullptr;
 };
 
 void RunRecordList(const RecordList& list);

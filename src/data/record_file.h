@@ -28,6 +28,7 @@ public:
     platform::FileIdentity Identity() const { return file_.Identity(); }
     // Its permission bits (0666 when they cannot be had).
     mode_t Permissions() const { return file_.Permissions(); }
+    platform::FileStamp Stamp() const { return file_.Stamp(); }
     bool IsFile(const std::string& name) const { return file_.IsFile(name); }
     // The name the file was opened or created by no longer leads to it: the
     // file was replaced (a backup put back with mv, a checkout) or removed, and

@@ -20,7 +20,7 @@ void Backend::IdleWait() {
 // Dropped, never wrapped: the keys that did fit stay in the order typed.
 void Backend::PushCharacter(std::uint8_t code, bool pasted) {
     if (KeyBuffer.size() < KeyBufferCodes) {
-        KeyBuffer.push_back(KeyCode{code, pasted});
+        KeyBuffer.push_back(KeyCode{code, pasted, std::nullopt});
     }
 }
 
@@ -28,11 +28,27 @@ void Backend::PushExtended(std::uint8_t scanCode) {
     if (KeyBuffer.size() + 2 > KeyBufferCodes) {
         return;
     }
-    KeyBuffer.push_back(KeyCode{0, false});
-    KeyBuffer.push_back(KeyCode{scanCode, false});
+    KeyBuffer.push_back(KeyCode{0, false, std::nullopt});
+    KeyBuffer.push_back(KeyCode{scanCode, false, std::nullopt});
     if (scanCode == ScanIns) {
         InsertToggle = !InsertToggle;
     }
+}
+
+void Backend::PushMouse(MouseEvent event) {
+    if (KeyBuffer.size() + 2 > KeyBufferCodes) {
+        return;
+    }
+    if (event.Action == MouseAction::LeftPress) {
+        const std::int64_t now = Milliseconds();
+        event.DoubleClick = lastPress_ && lastPress_->Column == event.Column && lastPress_->Row == event.Row &&
+                            now - lastPressAt_ <= DoubleClickMilliseconds;
+        // A third press starts the next pair.
+        lastPress_ = event.DoubleClick ? std::nullopt : std::optional<MouseEvent>(event);
+        lastPressAt_ = now;
+    }
+    KeyBuffer.push_back(KeyCode{0, false, std::nullopt});
+    KeyBuffer.push_back(KeyCode{ScanMouse, false, event});
 }
 
 void InstallBackend(Backend* backend) { installed = backend; }

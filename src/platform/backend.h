@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
+
+#include "platform/mouse.h"
 
 namespace platform {
 
@@ -16,10 +19,11 @@ struct TimeOfDay {
     int Hundredths = 0;
 };
 
-// One code of the keyboard buffer.
+// One code of the keyboard buffer; the scan code ScanMouse carries its event.
 struct KeyCode {
     std::uint8_t Code = 0;
     bool Pasted = false;
+    std::optional<MouseEvent> Mouse;
 };
 
 class Backend {
@@ -54,6 +58,8 @@ public:
     // Filled by the backend, taken by the keyboard services.
     std::deque<KeyCode> KeyBuffer;
     bool InsertToggle = false;
+    // The event of the last ScanMouse taken from the buffer.
+    MouseEvent TakenMouse;
 
 protected:
     virtual void WaitForInput() = 0;
@@ -62,9 +68,14 @@ protected:
     // key. A key that finds the buffer full is dropped whole.
     void PushCharacter(std::uint8_t code, bool pasted = false);
     void PushExtended(std::uint8_t scanCode);
+    // Appends a mouse event as the extended key ScanMouse, marked as a
+    // double click where it is the second press of one.
+    void PushMouse(MouseEvent event);
 
 private:
     std::int64_t lastAttentive_ = 0;
+    std::optional<MouseEvent> lastPress_;
+    std::int64_t lastPressAt_ = 0;
 };
 
 // The keyboard buffer's room in codes: 256 keys even when each is an extended

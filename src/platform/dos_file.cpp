@@ -291,6 +291,12 @@ int DosFile::WriteOrPutBack(std::int64_t offset, std::span<const std::uint8_t> d
     return error;
 }
 
+FileStamp DosFile::Stamp() const {
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0) return {};
+    return {status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, true};
+}
+
 int DosFile::Size(std::int64_t& size) {
     if (const int fault = InjectedFault()) return fault;
     struct stat status {};

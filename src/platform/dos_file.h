@@ -55,6 +55,16 @@ struct FileIdentity {
     }
 };
 FileIdentity IdentityOf(int descriptor);
+
+// What a write to a file changes: its size and its modification time. Equal
+// stamps of one open file mean nobody wrote to it between them.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool known = false;
+    bool operator==(const FileStamp&) const = default;
+};
 // The file the DOS name names now (through links), if there is one.
 FileIdentity IdentityOf(const std::string& name);
 
@@ -138,6 +148,9 @@ public:
     FileIdentity Identity() const { return IdentityOf(descriptor_); }
     // Its permission bits (0666 when they cannot be had).
     mode_t Permissions() const;
+    // Asked once a second by a list on the screen, so no file operation of
+    // the fault hook's: not known when it cannot be had.
+    FileStamp Stamp() const;
     // The DOS name names this open file (through any link or case of the name).
     bool IsFile(const std::string& name) const;
 

@@ -11,8 +11,12 @@ std::uint8_t ReadKey() {
     while (backend.KeyBuffer.empty()) {
         backend.IdleWait();
     }
-    const std::uint8_t code = backend.KeyBuffer.front().Code;
+    const KeyCode taken = backend.KeyBuffer.front();
     backend.KeyBuffer.pop_front();
+    if (taken.Mouse) {
+        backend.TakenMouse = *taken.Mouse;
+    }
+    const std::uint8_t code = taken.Code;
     backend.MarkAttentive();
     return code;
 }
@@ -21,6 +25,8 @@ bool NextKeyIsPasted() {
     const Backend& backend = CurrentBackend();
     return !backend.KeyBuffer.empty() && backend.KeyBuffer.front().Pasted;
 }
+
+MouseEvent TakenMouseEvent() { return CurrentBackend().TakenMouse; }
 
 bool InsertToggleOn() { return CurrentBackend().InsertToggle; }
 

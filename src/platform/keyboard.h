@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/mouse.h"
+
 namespace platform {
 
 // Scan codes of the extended keys in use (F1..F10 are 59..68).
@@ -31,6 +33,8 @@ std::uint8_t ReadKey();
 // The next waiting code came from a bracketed paste (false when none is waiting).
 bool NextKeyIsPasted();
 bool InsertToggleOn();
+// The event of the last mouse key (ScanMouse) ReadKey took.
+MouseEvent TakenMouseEvent();
 
 // The program has been busy (a beep, file work, a long redraw) for more than
 // this since it last took a key or came back from waiting for one.

@@ -79,6 +79,20 @@ VirtualBackend& VirtualBackend::ExtendedAfter(int milliseconds, std::uint8_t sca
     return *this;
 }
 
+VirtualBackend& VirtualBackend::Click(int column, int row) {
+    return Wheel(MouseAction::LeftPress, column, row);
+}
+
+VirtualBackend& VirtualBackend::ClickAfter(int milliseconds, int column, int row) {
+    steps_.push_back(Step{Step::Kind::Mouse, {}, false, {}, milliseconds, MouseEvent{MouseAction::LeftPress, column, row}});
+    return *this;
+}
+
+VirtualBackend& VirtualBackend::Wheel(MouseAction action, int column, int row) {
+    steps_.push_back(Step{Step::Kind::Mouse, {}, false, {}, {}, MouseEvent{action, column, row}});
+    return *this;
+}
+
 void VirtualBackend::FileOperationsTake(int milliseconds) {
     WatchFileOperations([this, milliseconds] { elapsed_ += milliseconds; });
 }
@@ -107,6 +121,10 @@ std::string VirtualBackend::UnrunSteps() const {
         case Step::Kind::Extended:
             lines += "extended key " + std::to_string(static_cast<unsigned>(static_cast<std::uint8_t>(step.characters.front())));
             break;
+        case Step::Kind::Mouse:
+            lines += std::string(step.mouse.Action == MouseAction::LeftPress ? "click" : "wheel") + " at " +
+                     std::to_string(step.mouse.Column) + "," + std::to_string(step.mouse.Row);
+            break;
         case Step::Kind::Second:
             lines += "one second";
             break;
@@ -132,6 +150,8 @@ TimeOfDay VirtualBackend::Now() { return TimeAt(MillisecondOfDay(start_) + elaps
 void VirtualBackend::Deliver(const Step& step) {
     if (step.kind == Step::Kind::Extended) {
         PushExtended(static_cast<std::uint8_t>(step.characters.front()));
+    } else if (step.kind == Step::Kind::Mouse) {
+        PushMouse(step.mouse);
     } else {
         for (const char character : step.characters) {
             PushCharacter(static_cast<std::uint8_t>(character), step.pasted);
@@ -162,6 +182,7 @@ void VirtualBackend::WaitForInput() {
     switch (step.kind) {
     case Step::Kind::Characters:
     case Step::Kind::Extended:
+    case Step::Kind::Mouse:
         // The wait lasts until timed keys arrive; untimed ones arrive now.
         if (step.after) {
             elapsed_ = std::max(elapsed_, ArrivalOf(step));

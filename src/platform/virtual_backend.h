@@ -44,6 +44,12 @@ public:
     // the program next looks at its input.
     VirtualBackend& KeysAfter(int milliseconds, std::string_view characters);
     VirtualBackend& ExtendedAfter(int milliseconds, std::uint8_t scanCode);
+    // A left click or a notch of the wheel at a cell (1-based), arriving as
+    // a key does; two clicks on one cell at one moment of the clock are a
+    // double click.
+    VirtualBackend& Click(int column, int row);
+    VirtualBackend& ClickAfter(int milliseconds, int column, int row);
+    VirtualBackend& Wheel(MouseAction action, int column, int row);
 
     // Every file operation from now on takes this long on the virtual clock,
     // until WatchFileOperations({}) clears it.
@@ -72,12 +78,13 @@ protected:
 
 private:
     struct Step {
-        enum class Kind { Characters, Extended, Second, Check, End } kind;
+        enum class Kind { Characters, Extended, Mouse, Second, Check, End } kind;
         std::string characters;
         bool pasted = false;
         std::function<void()> check;
         // Set for keys that arrive at a moment of the clock, not at a wait.
         std::optional<int> after;
+        MouseEvent mouse{};
     };
 
     void Deliver(const Step& step);

@@ -33,6 +33,8 @@ constexpr std::uint8_t SaveEntry = 10;
 constexpr std::uint8_t DiscardEntry = 11;
 
 constexpr int FirstRow = 5;
+// A click on an entry's value chooses it as a click on its name does.
+constexpr console::MenuMouse EntryRows{true, 2, 78, {}};
 constexpr int LabelColumn = 3;
 constexpr int ValueColumn = 32;
 constexpr int NameWidth = 35;
@@ -180,7 +182,7 @@ bool EditPlayer(data::PlayerRecord& record) {
     do {
         DrawForm(record);
         console::ShowPrompt(Entries[entry - 1].hint, console::BarColors.Fore, console::BarColors.Back);
-        console::LightBarMenu(entry, key, 2, FirstRow, 28, DiscardEntry);
+        console::LightBarMenu(entry, key, 2, FirstRow, 28, DiscardEntry, EntryRows);
         key = console::UpCase(key);
         if (key == console::KeyEsc) {
             entry = DiscardEntry;

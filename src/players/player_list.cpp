@@ -24,6 +24,9 @@ bool WriteDamaged() { return data::PlayerFile.LastWriteDamaged(); }
 
 bool PlayerFileReplaced() { return data::PlayerFile.IsReplaced(); }
 
+// The game appends callers and counts their answers while the list is open.
+platform::FileStamp PlayerFileStamp() { return data::PlayerFile.Stamp(); }
+
 int ReadIntoBuffer(std::int32_t position) { return data::ReadPlayer(position, data::PlayerBuffer); }
 
 int WriteFromBuffer(std::int32_t position) { return data::WritePlayer(position, data::PlayerBuffer); }
@@ -85,6 +88,7 @@ const console::RecordList PlayerListing{
     .Edit = EditBuffer,
     .MergeWithFile = MergeBufferWithFile,
     .RowText = PlayerRow,
+    .Stamp = PlayerFileStamp,
 };
 
 }  // namespace

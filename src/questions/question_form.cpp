@@ -56,6 +56,10 @@ constexpr std::array<Entry, EntryCount> Entries{{
 
 int RowOf(int entry) { return FirstRow + entry - 1; }
 
+// The bar is the entry's letter alone; a click anywhere on its row, inside
+// the frame, chooses the entry.
+constexpr console::MenuMouse EntryRows{true, 2, 78, {}};
+
 // Entries 1..6 are the six texts, in form order.
 data::PascalString<data::QuestionTextRoom>& TextOf(data::QuestionRecord& record, int entry) {
     if (entry == 1) return record.QuestionLine1;
@@ -174,7 +178,7 @@ bool EditQuestion(data::QuestionRecord& record) {
         DrawEntries(record);
         console::ShowPrompt(Entries[static_cast<std::size_t>(entry - 1)].Hint, console::BarColors.Fore,
                             console::BarColors.Back);
-        console::LightBarMenu(entry, key, 3, FirstRow, 1, EntryCount);
+        console::LightBarMenu(entry, key, 3, FirstRow, 1, EntryCount, EntryRows);
         key = console::UpCase(key);
         if (key == console::KeyEsc) {
             entry = CancelEntry;

@@ -39,6 +39,9 @@ bool WriteDamaged() { return data::QuestionBank.LastWriteDamaged(); }
 
 bool QuestionBankReplaced() { return data::QuestionBank.IsReplaced(); }
 
+// The game counts right and wrong answers in the bank while the list is open.
+platform::FileStamp QuestionBankStamp() { return data::QuestionBank.Stamp(); }
+
 int ReadIntoBuffer(std::int32_t position) { return data::ReadQuestion(position, data::QuestionBuffer); }
 
 int WriteFromBuffer(std::int32_t position) { return data::WriteQuestion(position, data::QuestionBuffer); }
@@ -148,6 +151,7 @@ const console::RecordList QuestionListing{
     .MergeWithFile = MergeBufferWithFile,
     .RowText = QuestionRow,
     .ExtraCommands = QuestionCommands,
+    .Stamp = QuestionBankStamp,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading the command line: what each form of it asks for, and the words of
 // what is wrong with it.
 #include "commands/command_line.h"
+#include "commands/usage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,23 @@ struct ParseCase {
     TextEncoding encoding = TextEncoding::Cp437;
     std::string file;
     std::string directory;
-    std::vector<std::string> editorArguments = {"sparked"};
     bool help = false;
+    bool version = false;
+    bool mouse = true;
 };
 
 TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
     const ParseCase cases[] = {
-        // The editor, with what its own options are left to read.
+        // The editor and its own options.
         {{}, ""},
-        {{"--version"}, "", Command::None, {}, {}, "", "", {"sparked", "--version"}},
-        {{"-C", "/bbs", "--help"}, "", Command::None, {}, {}, "", "/bbs", {"sparked", "--help"}},
+        {{"--version"}, "", Command::None, {}, {}, "", "", false, true},
+        {{"--help"}, "", Command::None, {}, {}, "", "", true},
+        {{"-C", "/bbs", "--help"}, "", Command::None, {}, {}, "", "/bbs", true},
         {{"-C/bbs"}, "", Command::None, {}, {}, "", "/bbs"},
         {{"-C", "a", "-C", "b"}, "", Command::None, {}, {}, "", "b"},
+        {{"--no-mouse"}, "", Command::None, {}, {}, "", "", false, false, false},
+        {{"-C", "/bbs", "--no-mouse", "--no-mouse"}, "", Command::None, {}, {}, "", "/bbs", false, false, false},
+        {{"--no-mouse", "--help"}, "", Command::None, {}, {}, "", "", true, false, false},
         // export
         {{"export", "q.txt"}, "", Command::Export, {}, TextEncoding::Cp437, "q.txt"},
         {{"export", "-"}, "", Command::Export, {}, TextEncoding::Cp437, "-"},
@@ -40,7 +46,7 @@ TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
          "q.txt", "/bbs"},
         {{"export", "--encoding=cp437", "q.txt"}, "", Command::Export, {}, TextEncoding::Cp437, "q.txt"},
         {{"export", "--", "-odd-name"}, "", Command::Export, {}, TextEncoding::Cp437, "-odd-name"},
-        {{"export", "--help"}, "", Command::Export, {}, TextEncoding::Cp437, "", "", {"sparked"}, true},
+        {{"export", "--help"}, "", Command::Export, {}, TextEncoding::Cp437, "", "", true},
         // import: the default encoding is auto
         {{"import", "--overwrite", "q.txt"}, "", Command::Import, ImportMode::Overwrite, TextEncoding::Auto, "q.txt"},
         {{"import", "q.txt", "--append"}, "", Command::Import, ImportMode::Append, TextEncoding::Auto, "q.txt"},
@@ -50,7 +56,23 @@ TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
         {{"import", "--overwrite", "--encoding=utf-8", "q"}, "", Command::Import, ImportMode::Overwrite,
          TextEncoding::Utf8, "q"},
         {{"check"}, "", Command::Check},
-        // Wrong command lines
+        // Wrong command lines: the editor's options
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x", "--bogus"}, "unknown option '-x'"},
+        {{"-h", "--verbose", "-"}, "unknown option '-h'"},
+        {{"--HELP"}, "unknown option '--HELP'"},
+        {{"--mouse"}, "unknown option '--mouse'"},
+        {{"QUESTION.DAT"}, "unknown command 'QUESTION.DAT'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{""}, "unexpected argument ''"},
+        // Nothing may follow --help or --version.
+        {{"--version", "extra", "more"}, "unexpected argument 'extra' after --version"},
+        {{"--help", "--version"}, "unexpected argument '--version' after --help"},
+        {{"--help", "-"}, "unexpected argument '-' after --help"},
+        {{"--version", ""}, "unexpected argument '' after --version"},
+        {{"--help", "--no-mouse"}, "unexpected argument '--no-mouse' after --help"},
+        {{"--no-mouse", "check"}, "unexpected argument 'check'"},
+        // ... and those of the commands
         {{"-C"}, "-C needs a directory"},
         {{"-C", ""}, "-C needs a directory"},
         {{"frob"}, "unknown command 'frob'"},
@@ -85,10 +107,9 @@ TEST(CommandLineTest, EachFormAndWhatItAsksFor) {
         EXPECT_EQ(parsed.line.command, c.command);
         EXPECT_EQ(parsed.line.directory, c.directory);
         EXPECT_EQ(parsed.line.help, c.help);
-        if (c.command == Command::None) {
-            EXPECT_EQ(parsed.line.editorArguments, c.editorArguments);
-            continue;
-        }
+        EXPECT_EQ(parsed.line.version, c.version);
+        EXPECT_EQ(parsed.line.mouse, c.mouse);
+        if (c.command == Command::None) continue;
         EXPECT_EQ(parsed.line.file, c.file);
         EXPECT_EQ(parsed.line.encoding, c.encoding);
         if (c.command == Command::Import) {
@@ -110,6 +131,29 @@ TEST(CommandLineTest, SkippingRepeatsIsTheImportsAlone) {
     EXPECT_EQ(parsed({"import", "--skip-duplicates", "q"}).error, "import: say --append or --overwrite");
     EXPECT_EQ(parsed({"export", "--skip-duplicates", "q"}).error, "export: unknown option '--skip-duplicates'");
     EXPECT_EQ(parsed({"check", "--skip-duplicates"}).error, "check: unknown option '--skip-duplicates'");
+}
+
+// The error is the whole line after "sparked: ", as it is shown.
+TEST(CommandLineTest, TheErrorIsOneLineNamingTheFirstWrongArgument) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--no-mouse", "x"}, "unexpected argument 'x'"},
+        {{"--version", "extra"}, "unexpected argument 'extra' after --version"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv = {"sparked"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(commands::ParseCommandLine(argv).error, c.error);
+    }
+}
+
+TEST(CommandLineTest, VersionNamesTheProgram) {
+    EXPECT_EQ(commands::VersionText(), "SparkEd 1.10\n");
+    EXPECT_NE(commands::UsageText().find("Usage: sparked"), std::string::npos);
+    EXPECT_NE(commands::UsageText().find("--no-mouse"), std::string::npos);
 }
 
 }  // namespace

@@ -85,6 +85,17 @@ TEST_F(ConfigFormTest, TheFormReopensOnTheRowLastUsed) {
     EXPECT_EQ(ConfigRow, 8);
 }
 
+// A click on a row's name or value chooses it; a click beside the frame does nothing.
+TEST_F(ConfigFormTest, AClickOnARowChoosesItAsEnterOnItWould) {
+    script.Click(75, 9).Check([] { EXPECT_EQ(AttributeAt(11, 5), Attribute(BarColors)); });
+    script.Click(40, 9).Check([] { EXPECT_EQ(Value(5, 6), "FALSE "); });
+    script.Click(15, 12);
+    Run([] { EditConfiguration(); });
+    EXPECT_EQ(FileBytes("SPARKIT.CFG"),
+              "NorVale University BBS\r\nIlse Marrow\r\nC:\\BBS\\BULLET10.ASC\r\nC:\\BBS\\BULLET10.ANS\r\nN\r\n0\r\nY\r\n" +
+                  ExplanatoryTail);
+}
+
 TEST_F(ConfigFormTest, TogglesShowTrueAndFalseInTurnAndWriteYAndN) {
     script.Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Extended(ScanDown)
         .Key(KeyEnter)

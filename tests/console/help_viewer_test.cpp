@@ -652,4 +652,31 @@ TEST_F(HelpViewerTest, F1InTheKeyReaderOpensHelpWithTheTopic) {
     HelpTopic.clear();
 }
 
+TEST_F(HelpViewerTest, AClickOnAMenuEntryOpensItAndTheWheelScrollsThePageThreeLines) {
+    using platform::MouseAction;
+    WriteHelpFile(".hlp", NumberedLines(30));
+    WriteHelpFile("0.hlp", {"the prompts' help"});
+    script.Click(25, 7).Check([] { EXPECT_EQ(Text(5, 3, 20), PadRight("the prompts' help", 20)); }).Key(KeyEsc);
+    Run([] { ShowHelp(""); });
+    EXPECT_TRUE(script.ScriptDone());
+
+    // Beside the menu: nothing; then the first entry.
+    script.Click(40, 7).Click(20, 6);
+    script.Wheel(MouseAction::WheelDown, 30, 10).Check([] { ExpectPage(4, 30); });
+    script.Wheel(MouseAction::WheelDown, 30, 10).Wheel(MouseAction::WheelDown, 1, 1).Check([] { ExpectPage(10, 30); });
+    // The last page stops the wheel as it stops Down.
+    script.Wheel(MouseAction::WheelDown, 30, 10).Check([] { ExpectPage(11, 30); });
+    script.Wheel(MouseAction::WheelUp, 30, 10).Click(30, 10).Check([] { ExpectPage(8, 30); }).Key(KeyEsc);
+    Run([] { ShowHelp(""); });
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(RegionDepth(), 0);
+}
+
+TEST_F(HelpViewerTest, AClickOnExitHelpLeaves) {
+    script.Click(22, 8);
+    Run([] { ShowHelp(""); });
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_EQ(RegionDepth(), 0);
+}
+
 }  // namespace

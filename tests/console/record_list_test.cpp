@@ -53,7 +53,14 @@ RecordRemoval RemoveName(std::int32_t position, std::int32_t count) {
 
 bool WriteDamaged() { return writeDamaged; }
 
+int reads = 0;
+// Stands for the file's size and time: what the test's "game" changes when it writes.
+std::int64_t fileWrites = 0;
+
+platform::FileStamp NameStamp() { return platform::FileStamp{fileWrites, 0, 0, true}; }
+
 int ReadName(std::int32_t position) {
+    ++reads;
     if (position >= NameCount()) return 100;
     buffer = names[static_cast<std::size_t>(position)];
     return 0;
@@ -141,6 +148,29 @@ protected:
         removalFailure = {};
         fileReplaced = false;
         extraKeys.clear();
+        reads = 0;
+        fileWrites = 0;
+    }
+
+    // The list as the screens give it: following its file.
+    static RecordList FollowingNameList() {
+        RecordList list = NameList();
+        list.Stamp = NameStamp;
+        return list;
+    }
+
+    // What the game does at a moment of the script: changes the names and,
+    // with that, the file's stamp.
+    void GameWrites(std::function<void()> change) {
+        script.Check([change = std::move(change)] {
+            change();
+            ++fileWrites;
+        });
+    }
+
+    static void SetNames(int count) {
+        names = {{0, ""}};
+        for (int i = 1; i <= count; ++i) names.push_back({i, "Name" + std::to_string(i)});
     }
 
     void RunList(const RecordList& list) {
@@ -153,6 +183,14 @@ protected:
         std::vector<std::string> texts;
         for (const Name& name : names) texts.push_back(console::NumberText(name.Number) + ":" + name.Text);
         return texts;
+    }
+
+    // Screen row 4 is list row 1; a row takes clicks from column 4 to 77.
+    static std::function<void()> BarOnRow(int listRow, const std::string& position) {
+        return [listRow, position] {
+            EXPECT_EQ(AttributeAt(5, 3 + listRow), Attribute(BarColors)) << "bar on row " << listRow;
+            EXPECT_EQ(Text(61, 2, 13), position);
+        };
     }
 };
 
@@ -375,6 +413,145 @@ TEST_F(RecordListTest, AFullListAddsNothingButStillEditsAndDeletes) {
         const std::vector<std::string> after = {"0:", "1:edited", "2:Cy"};
         EXPECT_EQ(Texts(), after);
     }
+}
+
+TEST_F(RecordListTest, AClickOnARowMovesTheBarThereAndADoubleClickEditsIt) {
+    script.Click(40, 6).Check(BarOnRow(3, "    3 /     3"));
+    // On the frame, beside the rows, on the header and the legend: nothing.
+    script.Click(3, 5).Click(78, 5).Click(40, 3).Click(40, 20).Check(BarOnRow(3, "    3 /     3"));
+    script.Seconds(1).Click(77, 5).Check(BarOnRow(2, "    2 /     3")).Click(77, 5);
+    script.Check([] { EXPECT_EQ(Text(5, 5, 13), "    2  edited"); }).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Ann", "2:edited", "3:Cy"}));
+}
+
+TEST_F(RecordListTest, TwoClicksOnARowASecondApartAreNoDoubleClick) {
+    script.Click(20, 5).Seconds(1).Click(20, 5).Check(BarOnRow(2, "    2 /     3")).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(RecordListTest, ADoubleClickOnTheFirstBlankRowAddsARecord) {
+    script.Click(20, 7).Click(20, 7).Key(KeyEsc);
+    RunList(NameList());
+    ASSERT_EQ(names.size(), 5U);
+    EXPECT_EQ(names[4].Text, "edited");
+}
+
+TEST_F(RecordListTest, TheWheelMovesTheBarThreeRowsANotchAndScrollsAtTheEdges) {
+    names.clear();
+    for (int i = 0; i <= 40; ++i) names.push_back({i, "Name" + std::to_string(i)});
+    using platform::MouseAction;
+    script.Wheel(MouseAction::WheelDown, 40, 10).Check(BarOnRow(4, "    4 /    40"));
+    for (int notch = 0; notch < 5; ++notch) script.Wheel(MouseAction::WheelDown, 40, 10);
+    // 18 rows down: the page has moved two lines, the bar is on the last row.
+    script.Check(BarOnRow(16, "   19 /    40")).Check([] { EXPECT_EQ(Text(5, 4, 11), "    4  Name"); });
+    script.Wheel(MouseAction::WheelUp, 40, 10).Check(BarOnRow(13, "   16 /    40"));
+    // Anywhere on the screen, as the arrows are.
+    script.Wheel(MouseAction::WheelUp, 1, 25).Check(BarOnRow(10, "   13 /    40")).Key(KeyEsc);
+    RunList(NameList());
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(RecordListTest, ARecordTheGameAppendsAppearsAtTheNextTickWithTheCount) {
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Check([] { EXPECT_EQ(Text(5, 7, 73), "    4" + std::string(68, ' ')) << "not before the tick"; });
+    script.Seconds(1).Check([] {
+        EXPECT_EQ(Text(5, 7, 10), "    4  Dee");
+        EXPECT_EQ(Text(61, 2, 13), "    1 /     4");
+    });
+    script.Check(BarOnRow(1, "    1 /     4")).Key(KeyEsc);
+    RunList(FollowingNameList());
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(RecordListTest, ARecordTheGameChangesIsRedrawnAndTheBarStaysOnItsRecord) {
+    script.Extended(ScanDown).Extended(ScanDown);
+    GameWrites([] { names[1].Text = "Anna"; });
+    script.Seconds(1).Check([] { EXPECT_EQ(Text(5, 4, 11), "    1  Anna"); }).Check(BarOnRow(3, "    3 /     3"));
+    // Enter still opens the record the bar is on.
+    script.Key(KeyEnter).Key(KeyEsc);
+    RunList(FollowingNameList());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0:", "1:Anna", "2:Bob", "3:edited"}));
+}
+
+TEST_F(RecordListTest, RecordsRemovedUnderTheBarLeaveItOnTheLastOne) {
+    script.Extended(ScanDown).Extended(ScanDown);
+    GameWrites([] { names.resize(2); });
+    script.Seconds(1).Check(BarOnRow(1, "    1 /     1")).Check([] {
+        EXPECT_EQ(Text(5, 5, 73), "    2" + std::string(68, ' '));
+    });
+    script.Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, APageBeyondAListGrownShorterComesBackToItsEnd) {
+    SetNames(40);
+    script.Extended(ScanPgDn).Extended(ScanDown).Check(BarOnRow(2, "   18 /    40"));
+    GameWrites([] { names.resize(21); });
+    // Records 5 to 20 fill the page; the bar is still on record 18.
+    script.Seconds(1).Check(BarOnRow(14, "   18 /    20")).Check([] {
+        EXPECT_EQ(Text(5, 4, 11), "    5  Name");
+        EXPECT_EQ(Text(5, 19, 12), "   20  Name2");
+    });
+    script.Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, ABarOnABlankRowStaysThereWhenTheGameFillsIt) {
+    script.Extended(ScanDown).Extended(ScanDown).Extended(ScanDown).Check(BarOnRow(4, "    4 /     3"));
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Seconds(1).Check(BarOnRow(4, "    4 /     4")).Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, TheFileIsAskedOnlyAtTheTickAndOnlyTheRowsOnTheScreenAreReadAgain) {
+    SetNames(400);
+    int readsBefore = 0;
+    script.Check([&] { readsBefore = reads; }).Seconds(3).Check([&] {
+        EXPECT_EQ(reads, readsBefore) << "nothing read while the file stays as it was";
+    });
+    GameWrites([] { names[200].Text = "far off"; });
+    script.Seconds(1).Check([&] { EXPECT_EQ(reads, readsBefore + ListPageRows); }).Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, AScreenOverTheListIsNotDisturbedAndTheListCatchesUpAfterIt) {
+    // F1's help menu waits within the list's own wait for a key.
+    script.Extended(ScanF1).Check([] { EXPECT_EQ(Text(20, 5, 12), "[ Help on: ]"); });
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Seconds(2).Check([] {
+        EXPECT_EQ(Text(20, 5, 12), "[ Help on: ]");
+        EXPECT_EQ(Text(21, 6, 12), "Current Area");
+    });
+    script.Key(KeyEsc).Seconds(1).Check([] { EXPECT_EQ(Text(5, 7, 10), "    4  Dee"); }).Key(KeyEsc);
+    RunList(FollowingNameList());
+}
+
+TEST_F(RecordListTest, WithoutAStampTheListShowsTheFileAsItReadIt) {
+    GameWrites([] { names.push_back({4, "Dee"}); });
+    script.Seconds(1).Check([] {
+        EXPECT_EQ(Text(61, 2, 13), "    1 /     3");
+        EXPECT_EQ(Text(5, 7, 10), "    4     ");
+    });
+    script.Key(KeyEsc);
+    RunList(NameList());
+}
+
+// The SYSOP is away while the game writes: its changes are no keys, and the
+// blanker still comes after its seconds without one.
+TEST_F(RecordListTest, TheBlankerStillComesWhileTheGameKeepsWriting) {
+    const std::int32_t blankSeconds = IdleBlankSeconds;
+    IdleBlankSeconds = 4;
+    for (int second = 0; second < 3; ++second) {
+        GameWrites([] { names[1].Text += "+"; });
+        script.Seconds(1);
+    }
+    script.Check([] { EXPECT_EQ(Text(5, 4, 10), "    1  Ann"); }).Seconds(1);
+    script.Check([] { EXPECT_EQ(Row(4), std::string(80, ' ')) << "blanked"; }).Key('x');
+    script.Seconds(1).Check([] { EXPECT_EQ(Text(5, 4, 13), "    1  Ann+++"); }).Key(KeyEsc);
+    RunList(FollowingNameList());
+    IdleBlankSeconds = blankSeconds;
 }
 
 }  // namespace

@@ -7,14 +7,6 @@
 source "$E2E_LIB"
 e2e_tempdir dir
 
-# game_writes FILE OFFSET HEX...: the game's in-place update of some bytes.
-game_writes() {
-    local file=$1 offset=$2 bytes="" hex
-    shift 2
-    for hex in "$@"; do bytes+="\\x$hex"; done
-    printf "$bytes" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
-}
-
 e2e_start "$dir"
 e2e_wait_for "Q Question(s)" || exit 1
 e2e_keys q
@@ -32,7 +24,7 @@ e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
 e2e_paste "Edited by the SYSOP"
 e2e_keys Enter
-game_writes "$dir/QUESTION.DAT" $((483 + 459)) 2c 01 90 01  # 300 right, 400 wrong
+e2e_game_writes "$dir/QUESTION.DAT" $((483 + 459)) 2c 01 90 01  # 300 right, 400 wrong
 e2e_keys End
 e2e_keys Up
 e2e_wait_for " Save this Question and Return to the Question Selection Menu" || exit 1
@@ -48,7 +40,7 @@ e2e_wait_for "[ Edit Question ]" || exit 1
 e2e_keys q
 e2e_paste "Not kept"
 e2e_keys Enter
-game_writes "$dir/QUESTION.DAT" $((483 + 459)) 2d 01 91 01
+e2e_game_writes "$dir/QUESTION.DAT" $((483 + 459)) 2d 01 91 01
 cp "$dir/QUESTION.DAT" "$dir/game-left.dat"
 e2e_keys Escape
 e2e_wait_for "  301    401" || exit 1
@@ -65,7 +57,7 @@ e2e_wait_for "[ Edit player ]" || exit 1
 e2e_keys Enter
 e2e_paste "Ann"
 e2e_keys Enter
-game_writes "$dir/PLAYERS.DAT" $((65 + 43)) 40 42 0f 00 07 00 00 00  # 1000000 right, 7 wrong
+e2e_game_writes "$dir/PLAYERS.DAT" $((65 + 43)) 40 42 0f 00 07 00 00 00  # 1000000 right, 7 wrong
 e2e_keys End
 e2e_keys Up
 e2e_wait_for " Save this player and Return to the player Selection Menu" || exit 1
@@ -79,7 +71,7 @@ e2e_wait_for "[ Edit player ]" || exit 1
 e2e_keys Enter
 e2e_paste "Not kept"
 e2e_keys Enter
-game_writes "$dir/PLAYERS.DAT" $((65 + 43)) 41 42 0f 00 08 00 00 00
+e2e_game_writes "$dir/PLAYERS.DAT" $((65 + 43)) 41 42 0f 00 08 00 00 00
 cp "$dir/PLAYERS.DAT" "$dir/game-left.dat"
 e2e_keys Escape
 e2e_wait_for "1000001" || exit 1

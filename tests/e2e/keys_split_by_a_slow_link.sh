@@ -3,8 +3,11 @@
 # ending the program as an Esc; an Esc with a letter 100 ms after it is the
 # two keys; a key typed during the beep of a question box and cut in two
 # there is dropped whole (the y of the keypad's 9, ESC O y, does not answer
-# Yes); a lone Esc still ends the program.
+# Yes); a lone Esc still ends the program. The link is slower than the
+# default escape delay, so the SYSOP sets ESCDELAY for it.
 source "$E2E_LIB"
+E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color ESCDELAY=300"
+E2E_ESCAPE_DELAY=300
 e2e_tempdir work
 dir="$work/demo"
 e2e_demo_data "$dir"

@@ -85,15 +85,16 @@ e2e_find_sparked() {
 
 # e2e_sparked_waiting: E2E_PID is blocked in sparked's wait for a key, its
 # poll of the terminal and its wake pipe (poll or ppoll, on two descriptors),
-# for longer than the escape delay: a shorter wait may be sparked still telling
-# a lone Esc from a sequence. (The wait during a beep polls no descriptor.)
+# for longer than the escape delay (E2E_ESCAPE_DELAY, in milliseconds, where a
+# test sets ESCDELAY): a shorter wait may be sparked still telling a lone Esc
+# from a sequence. (The wait during a beep polls no descriptor.)
 # Status 2 when the kernel does not show the call.
 e2e_sparked_waiting() {
     local call fds count limit rest
     { read -r call fds count limit rest < "/proc/$E2E_PID/syscall"; } 2>/dev/null || return 2
     [ "$fds" != 0x0 ] && [ "$count" = 0x2 ] || return 1
     case "$call" in
-    7) [ $((limit)) -gt 150 ] ;; # poll (x86-64), its limit in milliseconds
+    7) [ $((limit)) -gt "${E2E_ESCAPE_DELAY:-50}" ] ;; # poll (x86-64), its limit in milliseconds
     271 | 73) return 0 ;;        # ppoll (x86-64, arm64), its limit out of sight
     *) return 1 ;;
     esac
@@ -283,7 +284,8 @@ e2e_wait_process_end() {
 }
 
 # After sparked has ended: the terminal modes are those it started with, the
-# normal screen is back, the cursor is shown and keypad-transmit mode is off.
+# normal screen is back, the cursor is shown, and keypad-transmit mode and
+# mouse reporting are off.
 e2e_expect_terminal_restored() {
     [ -s "$E2E_STTY_AFTER" ] || e2e_fail "terminal modes after the run were not recorded"
     cmp -s "$E2E_STTY_BEFORE" "$E2E_STTY_AFTER" ||
@@ -291,6 +293,39 @@ e2e_expect_terminal_restored() {
     [ "$(e2e_pane_value '#{alternate_on}')" = 0 ] || e2e_fail "still on the alternate screen"
     [ "$(e2e_pane_value '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is still hidden"
     [ "$(e2e_pane_value '#{keypad_flag}')" = 0 ] || e2e_fail "keypad-transmit mode is still on"
+    [ "$(e2e_pane_value '#{mouse_any_flag}')" = 0 ] || e2e_fail "mouse reporting is still on"
+    [ "$(e2e_pane_value '#{mouse_sgr_flag}')" = 0 ] || e2e_fail "SGR mouse reporting is still on"
+}
+
+# e2e_click COLUMN ROW [RELEASE]: a left click at the cell (1-based) as an
+# xterm in SGR mode reports it, press and release.
+e2e_click() {
+    e2e_send e2e_tmux send-keys -t "$E2E_SESSION" -H $(printf '1b 5b 3c 30 3b %s 3b %s 4d 1b 5b 3c 30 3b %s 3b %s 6d' \
+        "$(e2e_hex "$1")" "$(e2e_hex "$2")" "$(e2e_hex "$1")" "$(e2e_hex "$2")")
+}
+
+# e2e_double_click COLUMN ROW: two clicks on the cell in one write, as a
+# quick double click arrives.
+e2e_double_click() {
+    local click
+    click=$(printf '1b 5b 3c 30 3b %s 3b %s 4d 1b 5b 3c 30 3b %s 3b %s 6d' \
+        "$(e2e_hex "$1")" "$(e2e_hex "$2")" "$(e2e_hex "$1")" "$(e2e_hex "$2")")
+    e2e_send e2e_tmux send-keys -t "$E2E_SESSION" -H $click $click
+}
+
+# e2e_wheel up|down COLUMN ROW: a notch of the wheel at the cell.
+e2e_wheel() {
+    local button=64
+    [ "$1" = down ] && button=65
+    e2e_send e2e_tmux send-keys -t "$E2E_SESSION" -H $(printf '1b 5b 3c %s 3b %s 3b %s 4d' \
+        "$(e2e_hex "$button")" "$(e2e_hex "$2")" "$(e2e_hex "$3")")
+}
+
+# e2e_hex NUMBER: its decimal digits as hex bytes, blank-separated.
+e2e_hex() {
+    local digits=$1 i out=""
+    for ((i = 0; i < ${#digits}; i++)); do out+="$(printf '%02x' "'${digits:i:1}") "; done
+    echo "${out% }"
 }
 
 # e2e_bytes FILE OFFSET COUNT: the bytes as two-digit hex numbers, blank-separated.
@@ -410,4 +445,64 @@ e2e_expect_style() {
     local shown
     shown=$(e2e_cell_style "$1" "$2")
     [ "$shown" = "$3" ] || e2e_fail "row $1 column $2 is drawn '$shown', not '$3'"
+}
+
+# e2e_start_xvfb DIR: a headless X server for real terminals, its DISPLAY
+# exported, taken down when the test ends; its log goes into DIR.
+e2e_start_xvfb() {
+    local display_pipe display_number
+    exec {display_pipe}<> <(:)
+    Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 2>"$1/xvfb.log" &
+    E2E_XVFB_PID=$!
+    trap 'kill "$E2E_XVFB_PID" 2>/dev/null; e2e_stop' EXIT
+    read -r -t 10 display_number <&"$display_pipe" || e2e_fail "Xvfb did not start: $(cat "$1/xvfb.log")"
+    export DISPLAY=":$display_number"
+}
+
+# e2e_find_sparked_in DIR: sets E2E_PID to the sparked running in DIR, once
+# there is one (status 1 while there is none).
+e2e_find_sparked_in() {
+    local stat comm pid
+    for stat in /proc/[0-9]*/stat; do
+        pid=${stat#/proc/}
+        pid=${pid%/stat}
+        { read -r comm < "/proc/$pid/comm"; } 2>/dev/null || continue
+        [ "$comm" = sparked ] && [ "$(readlink "/proc/$pid/cwd")" = "$1" ] && { E2E_PID=$pid; return 0; }
+    done
+    return 1
+}
+
+# e2e_start_x_terminal TERMINAL DIR: the X terminal (xterm, st or urxvt) at
+# 80 x 25 running sparked in DIR, its window focused. Sets E2E_TERMINAL_PID,
+# E2E_WINDOW, E2E_PID (sparked, which e2e_send then waits for) and
+# E2E_STATUS_FILE (DIR/exit-code).
+e2e_start_x_terminal() {
+    local terminal=$1 dir=$2 size_option=(-geometry 80x25)
+    E2E_STATUS_FILE="$dir/exit-code"
+    [ "$terminal" = st ] && size_option=(-g 80x25)
+    (cd "$dir" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "$terminal" "${size_option[@]}" \
+        -e sh -c "'$E2E_SPARKED'; echo \$? > '$E2E_STATUS_FILE'") &
+    E2E_TERMINAL_PID=$!
+    E2E_PID=""
+    e2e_wait_until 10 e2e_find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
+    # e2e_send waits for this sparked from now on.
+    E2E_PID_SESSION=$E2E_SESSION
+    E2E_WINDOW=""
+    for _ in $(seq 100); do
+        E2E_WINDOW=$(xdotool search --onlyvisible --pid "$E2E_TERMINAL_PID" 2>/dev/null | tail -1)
+        # pterm names no process on its windows: it is found by its class.
+        [ -n "$E2E_WINDOW" ] || E2E_WINDOW=$(xdotool search --onlyvisible --class "$terminal" 2>/dev/null | tail -1)
+        [ -n "$E2E_WINDOW" ] && break
+        sleep 0.1
+    done
+    [ -n "$E2E_WINDOW" ] || e2e_fail "no window of $terminal"
+    xdotool windowfocus --sync "$E2E_WINDOW"
+}
+
+# e2e_game_writes FILE OFFSET HEX...: the game's in-place update of some bytes.
+e2e_game_writes() {
+    local file=$1 offset=$2 bytes="" hex
+    shift 2
+    for hex in "$@"; do bytes+="\\x$hex"; done
+    printf "$bytes" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
 }

@@ -15,42 +15,13 @@ e2e_tempdir work
 # Nothing here runs in tmux: the screen of a failure is not shown.
 e2e_screen() { echo "(the screen of an X terminal is not captured)"; }
 
-exec {display_pipe}<> <(:)
-Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 2>"$work/xvfb.log" &
-xvfb_pid=$!
-stop_all() {
-    kill "$xvfb_pid" 2>/dev/null
-    e2e_stop
-}
-trap stop_all EXIT
-read -r -t 10 display_number <&"$display_pipe" || e2e_fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display_number"
+e2e_start_xvfb "$work"
 
 record() { e2e_bytes "$1" $(($2 * 483)) 483; }
 
 # The keypad's keys as the keyboard sends them, so that the lock decides
 # what they are: 1 or End, 8 or Up, . or Del, Enter, and NumLock itself.
 kp_1=87 kp_8=80 kp_dot=91 kp_enter=104 num_lock=77
-
-# The newest window of the terminal that runs as process $1 (pterm names no
-# process on its windows: it is found by its class).
-find_window_of() {
-    window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1)
-    [ -n "$window" ] || window=$(xdotool search --onlyvisible --class "$2" 2>/dev/null | tail -1)
-    [ -n "$window" ]
-}
-
-# The sparked running in directory $1, once there is one.
-find_sparked_in() {
-    local stat comm pid
-    for stat in /proc/[0-9]*/stat; do
-        pid=${stat#/proc/}
-        pid=${pid%/stat}
-        { read -r comm < "/proc/$pid/comm"; } 2>/dev/null || continue
-        [ "$comm" = sparked ] && [ "$(readlink "/proc/$pid/cwd")" = "$1" ] && { E2E_PID=$pid; return 0; }
-    done
-    return 1
-}
 
 for terminal in xterm st urxvt pterm; do
     dir="$work/$terminal"
@@ -59,18 +30,8 @@ for terminal in xterm st urxvt pterm; do
     size=$(stat -c %s "$bank")
     old_14=$(record "$bank" 14)
     old_17=$(record "$bank" 17)
-    E2E_STATUS_FILE="$dir/exit-code"
-    size_option=(-geometry 80x25)
-    [ "$terminal" = st ] && size_option=(-g 80x25)
-    (cd "$dir" && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 "$terminal" "${size_option[@]}" \
-        -e sh -c "'$E2E_SPARKED'; echo \$? > '$E2E_STATUS_FILE'") &
-    terminal_pid=$!
-    E2E_PID=""
-    e2e_wait_until 10 find_sparked_in "$dir" || e2e_fail "$terminal did not start sparked"
-    E2E_PID_SESSION=$E2E_SESSION
-    window=""
-    e2e_wait_until 10 find_window_of "$terminal_pid" "$terminal" || e2e_fail "no window of $terminal"
-    xdotool windowfocus --sync "$window"
+    e2e_start_x_terminal "$terminal" "$dir"
+    window=$E2E_WINDOW
     press() { local key; for key in "$@"; do e2e_send xdotool key "$key"; done; }
     shrunk_to() { [ "$(stat -c %s "$bank")" = "$1" ]; }
     bbs_name_is() { [ "$(head -1 "$dir/SPARKIT.CFG")" = "$1"$'\r' ]; }
@@ -90,6 +51,6 @@ for terminal in xterm st urxvt pterm; do
     [ "$(record "$bank" 14)" = "$old_14" ] || e2e_fail "$terminal: question 14 changed"
     # Question 17 has moved up to 15: its number is new, the rest is as it was.
     [ "$(record "$bank" 15 | cut -c7-)" = "$(cut -c7- <<<"$old_17")" ] || e2e_fail "$terminal: question 15 is not the old 17"
-    e2e_wait_process_end "$terminal_pid" || exit 1
+    e2e_wait_process_end "$E2E_TERMINAL_PID" || exit 1
 done
 exit 0

@@ -149,6 +149,20 @@ TEST_F(PlayerFormTest, SaveAndExitKeepsTheChanges) {
     EXPECT_EQ(player.PlayerNumber, 0x1234);
 }
 
+// A click on an entry's row, on its name or its value, opens it; a click on
+// the frame does nothing; a click on Save and Exit saves.
+TEST_F(PlayerFormTest, AClickOnAnEntryOpensItAndOnSaveSaves) {
+    data::PlayerRecord player = OddPlayer();
+    data::PlayerRecord expected = player;
+    script.Click(1, RowOf(3)).Click(50, RowOf(3)).Keys("321").Key(KeyEnter);
+    script.Click(4, RowOf(1)).Keys("Juniper Hale").Key(KeyEnter);
+    script.Click(10, RowOf(10));
+    Run([&] { EditPlayer(player); });
+    expected.PlayerName.Set("Juniper Hale");
+    expected.TimesRight = 321;
+    EXPECT_EQ(RecordBytes(player), RecordBytes(expected));
+}
+
 TEST_F(PlayerFormTest, EscInTheNameEmptiesItAndExitWithoutSaveRestoresIt) {
     data::PlayerRecord player = MakePlayer(1, "Rosalind Pike", "01/01/2025", 1, 2);
     data::PlayerRecord emptied;

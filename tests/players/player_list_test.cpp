@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,17 @@ protected:
     static std::string NumberOnly(int position) { return RightAligned(position, 5) + std::string(68, ' '); }
     static bool BarOn(int listRow) { return AttributeAt(5, 3 + listRow) == Attribute(BarColors); }
     static bool FormOpen() { return Row(4).find("[ Edit player ]") != std::string::npos; }
+    // The game writes into PLAYERS.DAT at this moment of the script, as its
+    // own process would: the file's time moves on with each write.
+    void GameWrites(std::function<void()> write) {
+        script.Check([write = std::move(write)] {
+            write();
+            static int writesByTheGame = 0;
+            std::filesystem::last_write_time("PLAYERS.DAT", std::filesystem::last_write_time("PLAYERS.DAT") +
+                                                                 std::chrono::seconds(++writesByTheGame));
+        });
+    }
+
     static bool ScreenShows(const std::string& text) {
         for (int row = 1; row <= 25; ++row) {
             if (Row(row).find(text) != std::string::npos) return true;
@@ -624,6 +637,51 @@ TEST_F(PlayerListFailureTest, AFailedTruncationIsReported) {
     script.Key(KeyEsc);
     Run([] { PlayerList(); });
     EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(players));
+}
+
+// The game appends a caller and counts answers while the SYSOP looks at the
+// list: the rows and the count follow at the next tick, nothing is written.
+TEST_F(PlayerListTest, TheListFollowsThePlayersTheGameAddsAndScores) {
+    OpenPlayers(NumberedPlayers(3));
+    const data::PlayerRecord newcomer = MakePlayer(4, "New Caller", "12/24/2026", 1, 0);
+    data::PlayerRecord scored = NumberedPlayers(3)[1];
+    scored.TimesRight = 77;
+    scored.TimesWrong = 5;
+    Down(1);
+    GameWrites([&] { testing_support::PatchFile("PLAYERS.DAT", 4 * 65, RecordBytes(newcomer)); });
+    script.Seconds(1).Check([] {
+        EXPECT_EQ(Text(5, 7, 17), "    4  New Caller");
+        EXPECT_EQ(Text(61, 2, 13), "    2 /     4");
+        EXPECT_TRUE(BarOn(2));
+    });
+    GameWrites([&] { testing_support::PatchFile("PLAYERS.DAT", 2 * 65, RecordBytes(scored)); });
+    script.Seconds(1).Check([] {
+        EXPECT_EQ(ListRowText(2).substr(59), "    77      5 ");
+        EXPECT_TRUE(BarOn(2));
+    });
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    std::vector<data::PlayerRecord> expected = NumberedPlayers(3);
+    expected[1] = scored;
+    expected.push_back(newcomer);
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(expected));
+}
+
+// Another program cut the file while the bar stood on its last player.
+TEST_F(PlayerListTest, PlayersRemovedByAnotherProgramLeaveTheBarOnTheLastOne) {
+    OpenPlayers(NumberedPlayers(20));
+    Down(16);
+    script.Check([] { EXPECT_EQ(Text(61, 2, 13), "   17 /    20"); });
+    GameWrites([] { std::filesystem::resize_file("PLAYERS.DAT", 6 * 65); });
+    script.Seconds(1).Check([] {
+        EXPECT_EQ(Text(61, 2, 13), "    5 /     5");
+        EXPECT_TRUE(BarOn(5));
+        EXPECT_EQ(ListRowText(1).substr(0, 15), "    1  Player 1");
+        EXPECT_EQ(ListRowText(6), NumberOnly(6));
+    });
+    script.Key(KeyEsc);
+    Run([] { PlayerList(); });
+    EXPECT_EQ(FileBytes("PLAYERS.DAT"), PlayerFileBytes(NumberedPlayers(5)));
 }
 
 }  // namespace

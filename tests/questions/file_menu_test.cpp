@@ -133,6 +133,23 @@ TEST_F(FileMenuTest, HotKeysAndEnterRunTheirEntries) {
     }
 }
 
+// Clicks on the entries run them; in the import's mode box a click on Cancel
+// (row 14) goes back to the menu, which a click on its own Cancel leaves.
+TEST_F(FileMenuTest, ClicksRunTheEntriesAndTheImportModeBoxsCancel) {
+    questions::QuestionMenuChoice = 1;
+    script.Click(46, 5).Check([&] { ExpectBarOn(1); });  // beside the entries
+    script.Click(30, 5).Check([&] { EXPECT_TRUE(ScreenHolds(" Select Question ")); }).Key(KeyEsc);
+    script.Click(11, 6).Check([&] { EXPECT_TRUE(ScreenHolds(" Incoming Questions Should:")); });
+    script.Click(20, 14).Check([&] {
+        ExpectBarOn(2);
+        EXPECT_FALSE(ScreenHolds(" Incoming Questions Should:"));
+    });
+    script.Click(45, 8);
+    Run(questions::QuestionFileMenu);
+    EXPECT_TRUE(script.ScriptDone());
+    ExpectScreenRestored();
+}
+
 TEST_F(FileMenuTest, CancelLeavesInEitherCase) {
     for (const std::uint8_t key : {'c', 'C'}) {
         questions::QuestionMenuChoice = 2;

@@ -137,6 +137,23 @@ TEST_F(QuestionFormTest, HotKeysOpenTheirFieldAtOnceButScanCodesNever) {
     }
 }
 
+// Entry 1 is on row 5, the answers from row 7 on; a click anywhere on an
+// entry's row inside the frame opens it, as its hot key would.
+TEST_F(QuestionFormTest, AClickOnAnEntrysRowOpensItAndAClickOnTheFrameDoesNothing) {
+    data::QuestionRecord record = SampleQuestion(1);
+    data::QuestionRecord expected = record;
+    script.Click(80, 7).Click(40, 4);
+    ExpectBarOn(1);
+    script.Click(60, 8).Keys("Z").Key(KeyEnter);
+    expected.Answers[1].Set("Z");
+    ExpectBarOn(5);  // the entry after the one edited, as after its hot key
+    script.Click(2, 5).Keys("Y").Key(KeyEnter);
+    expected.QuestionLine1.Set("Y");
+    SaveAndExit();
+    EditRecord(record);
+    EXPECT_EQ(data::EncodeQuestion(record), data::EncodeQuestion(expected));
+}
+
 TEST_F(QuestionFormTest, LeavingWithoutSaveKeepsEveryByte) {
     const data::QuestionBytes original = PatternBytes();
     for (const bool withEsc : {true, false}) {

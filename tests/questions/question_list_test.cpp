@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,21 @@ protected:
             EXPECT_EQ(Text(61, 2, 5), RightAligned(position, 5)) << "position field";
         });
     }
+
+    // The game counts an answer to question n at this moment of the script,
+    // writing the record as its own process would: the file's time moves on.
+    void GameCountsAnAnswer(std::int32_t n, std::int16_t timesRight) {
+        script.Check([n, timesRight] {
+            data::QuestionRecord question = RecordInFile(n);
+            question.TimesRight = timesRight;
+            ASSERT_EQ(data::WriteQuestion(n, question), 0);
+            static int writesByTheGame = 0;
+            std::filesystem::last_write_time("QUESTION.DAT", std::filesystem::last_write_time("QUESTION.DAT") +
+                                                                  std::chrono::seconds(++writesByTheGame));
+        });
+    }
+
+    static std::string CountsOnRow(int row) { return Text(65, 3 + row, 12); }
 
     void GoTo(const std::string& number) { script.Keys("g").Keys(number).Key(KeyEnter); }
 
@@ -872,6 +888,42 @@ TEST_F(QuestionListFailureTest, AFailedDeleteLeavesTheBankAsItWas) {
             data::QuestionBank.Close();
         }
     }
+}
+
+// The game counts answers while the list shows what a Find or a Go to
+// found: the row's counts follow at the next tick, the bar stays put.
+TEST_F(QuestionListTest, TheListFollowsTheCountsTheGameKeepsAfterAFindAndAGoTo) {
+    OpenBank(FindBank());
+    questions::SearchText.clear();
+    script.Key('f').Keys("zebra").Key(KeyEnter);
+    ExpectPage(25, 14);
+    GameCountsAnAnswer(38, 321);
+    script.Seconds(1).Check([] { EXPECT_EQ(CountsOnRow(14), "  321      0"); });
+    ExpectPage(25, 14);
+    GoTo("3");
+    GameCountsAnAnswer(3, 7);
+    script.Seconds(1).Check([] { EXPECT_EQ(CountsOnRow(3), "    7      0"); });
+    ExpectPage(1, 3);
+    script.Key(KeyEsc);
+    RunList();
+}
+
+// On a full bank the list reads the rows it shows and no more.
+TEST_F(QuestionListTest, OnAFullBankTheListReadsOnlyTheRowsItShowsAgain) {
+    OpenSparseBank(32767, {32760, 32767});
+    GoTo("32767");
+    GameCountsAnAnswer(32760, 99);
+    int operations = 0;
+    script.Check([&operations] { platform::WatchFileOperations([&operations] { ++operations; }); });
+    script.Seconds(1).Check([&operations] {
+        platform::WatchFileOperations({});
+        EXPECT_EQ(CountsOnRow(9), "   99   1520");
+        EXPECT_GE(operations, ListPageRows);
+        EXPECT_LE(operations, ListPageRows + 4) << "the rows on the screen, and the file's size";
+    });
+    ExpectPage(32752, 16);
+    script.Key(KeyEsc);
+    RunList();
 }
 
 }  // namespace

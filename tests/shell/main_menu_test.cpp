@@ -197,4 +197,28 @@ TEST_F(MainMenuTest, AnAbortSeenAfterAKeyRunsTheHighlightedEntry) {
     EXPECT_TRUE(EndedWithBanner());
 }
 
+TEST_F(MainMenuTest, AClickOnAnEntryRunsItAsItsHotKeyWouldAndAClickBesideTheMenuDoesNothing) {
+    const HotKeyCase cases[] = {{0, "questions", 1}, {0, "players", 2}, {0, "configuration", 3}};
+    for (const HotKeyCase& c : cases) {
+        ScreensRun.clear();
+        // Beside the box, on its frame and on the title line: nothing.
+        script.Click(40, 5 + c.entry).Click(10, 5 + c.entry).Click(20, 5).Check(BarOn(1));
+        script.Click(15, 5 + c.entry).Check(BarOn(c.entry)).Key(KeyEsc);
+        Run(shell::RunProgram);
+        EXPECT_EQ(ScreensRun, std::vector<std::string>{c.screen});
+        EXPECT_TRUE(EndedWithBanner());
+    }
+    ScreensRun.clear();
+    script.Click(29, 9);  // the last column of the bar, on Exit
+    Run(shell::RunProgram);
+    EXPECT_TRUE(ScreensRun.empty());
+    EXPECT_TRUE(EndedWithBanner());
+}
+
+TEST_F(MainMenuTest, TheWheelDoesNotMoveTheMenu) {
+    script.Wheel(platform::MouseAction::WheelDown, 15, 7).Check(BarOn(1)).Key(KeyEsc);
+    Run(shell::RunProgram);
+    EXPECT_TRUE(ScreensRun.empty());
+}
+
 }  // namespace

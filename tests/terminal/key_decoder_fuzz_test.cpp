@@ -37,6 +37,7 @@ const std::vector<std::string> Corpus = {
     "\x1b[200~pasted\r\nline\ttab\x1b[A\x1b[201~after",
     "\xc3\xa9\xe2\x82\xac\xc2\xa3\xe2\x96\x88\xf0\x9f\x98\x80",
     "\x1b[<0;12;5M\x1b[?1;2c\x1b[12;40R",
+    "\x1b[<64;3;4M\x1b[<0;1;1m\x1b[M !!\x1b[M`\x7f\x1b[<0;9",
     "\x1b\x1b\x1b" "a\x1bx",
     "\x7f\x08\t\r\n\x01\x1a",
     // Parameter runs longer than any key's: a terminal's reply, and junk.
@@ -60,6 +61,11 @@ std::string FaultOf(const std::string& bytes, bool escapeDelayExpired, const Dec
     if (bytes.size() - result.Consumed > LongestKeptTail) return fault("kept a long tail");
     for (const DecodedKey& key : result.Keys) {
         const auto code = [&key] { return std::to_string(key.Code); };
+        if (key.Mouse) {
+            if (key.Mouse->Column < 1 || key.Mouse->Row < 1) return fault("a mouse event off the screen");
+            if (key.Pasted) return fault("pasted mouse event");
+            continue;
+        }
         if (key.Extended && !KnownScanCodes.contains(key.Code)) return fault("unknown scan code " + code());
         if (key.Extended && key.Pasted) return fault("pasted extended key " + code());
         if (!key.Extended && key.Code == 0) return fault("character 0");

@@ -187,7 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{"unknown numbered key", "\x1b[99~a", {Char('a')}},
                     Case{"F11", "\x1b[23~a", {Char('a')}},
                     Case{"terminal reply", "\x1b[?1;2ca", {Char('a')}},
-                    Case{"SGR mouse report", "\x1b[<0;10;5Ma", {Char('a')}},
                     Case{"unknown SS3 key", "\x1bOza", {Char('a')}},
                     Case{"the keypad's 5 with NumLock off, which moves nothing", "\x1bOua", {Char('a')}},
                     Case{"unknown Linux console key", "\x1b[[Za", {Char('a')}},

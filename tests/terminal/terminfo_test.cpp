@@ -138,5 +138,26 @@ TEST_F(TerminfoTest, NoColoursWithoutTheCapabilities) {
     EXPECT_EQ(colours.Reset, "");
 }
 
+// Mouse reporting as the entry has it: XM where there is one, modes 1000 and
+// 1006 where the entry only names a mouse, nothing for a terminal without one.
+TEST_F(TerminfoTest, MouseReportingComesFromTheEntry) {
+    const struct {
+        const char* term;
+        const char* on;
+        const char* off;
+    } cases[] = {
+        {"xterm-256color", "\x1b[?1006;1000h", "\x1b[?1006;1000l"},
+        {"tmux-256color", "\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},
+        {"linux", "\x1b[?1000h\x1b[?1006h", "\x1b[?1006l\x1b[?1000l"},
+        {"vt100", "", ""},
+    };
+    for (const auto& c : cases) {
+        Load(c.term);
+        const MouseReporting reporting = MouseReportingSequences();
+        EXPECT_EQ(reporting.On, c.on) << c.term;
+        EXPECT_EQ(reporting.Off, c.off) << c.term;
+    }
+}
+
 }  // namespace
 }  // namespace platform

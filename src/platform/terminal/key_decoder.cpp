@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/mouse_report.h"
 
 namespace platform {
 
@@ -34,8 +35,8 @@ struct Step {
     PasteMark Paste = PasteMark::Unchanged;
 };
 
-DecodedKey Character(std::uint8_t code) { return DecodedKey{false, code, false}; }
-DecodedKey Extended(std::uint8_t scanCode) { return DecodedKey{true, scanCode, false}; }
+DecodedKey Character(std::uint8_t code) { return DecodedKey{false, code, false, std::nullopt}; }
+DecodedKey Extended(std::uint8_t scanCode) { return DecodedKey{true, scanCode, false, std::nullopt}; }
 
 Step WaitForMore() { return Step{}; }
 Step Drop(std::size_t length) { return Step{length, std::nullopt, PasteMark::Unchanged}; }
@@ -146,7 +147,7 @@ Step ControlSequence(std::string_view bytes, bool escapeDelayExpired) {
     }
     const std::string_view parameters = bytes.substr(2, end - 2);
     if (!parameters.empty() && !IsDigit(ByteAt(parameters, 0)) && parameters[0] != ';') {
-        return Drop(length);  // private sequences: mouse reports, terminal replies
+        return Drop(length);  // private sequences: terminal replies
     }
     if (final == '~' || final == '^' || final == '$' || final == '@') {
         const int number = FirstNumber(parameters);
@@ -287,10 +288,22 @@ std::optional<Step> TerminalSequence(std::string_view bytes, bool escapeDelayExp
     return std::nullopt;
 }
 
+// A mouse report at the front of the bytes, taken whole.
+std::optional<Step> Mouse(std::string_view bytes, bool escapeDelayExpired) {
+    const std::optional<MouseReport> report = DecodeMouseReport(bytes, escapeDelayExpired);
+    if (!report) return std::nullopt;
+    if (report->Length == 0) return WaitForMore();
+    if (!report->Event) return Drop(report->Length);
+    return Emit(report->Length, DecodedKey{false, 0, false, report->Event});
+}
+
 // One key, sequence or character, with no Alt before it.
 Step KeyStep(std::string_view bytes, bool escapeDelayExpired, const KeySequences& terminalKeys) {
     const unsigned char byte = ByteAt(bytes, 0);
     if (byte == EscByte) {
+        if (const std::optional<Step> report = Mouse(bytes, escapeDelayExpired)) {
+            return *report;
+        }
         if (const std::optional<Step> step = TerminalSequence(bytes, escapeDelayExpired, terminalKeys)) {
             return *step;
         }
@@ -358,7 +371,7 @@ Step DecodeStep(std::string_view bytes, bool escapeDelayExpired, const KeySequen
 
 // A paste is text: its line ends and control keys are not commands.
 std::optional<DecodedKey> AsPasted(DecodedKey key) {
-    if (key.Extended || key.Code == EnterCode || key.Code == LineFeedCode) {
+    if (key.Extended || key.Mouse || key.Code == EnterCode || key.Code == LineFeedCode) {
         return std::nullopt;
     }
     if (key.Code == TabCode) {

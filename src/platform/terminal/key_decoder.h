@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <optional>
 #include <vector>
+
+#include "platform/mouse.h"
 
 namespace platform {
 
@@ -17,6 +20,8 @@ struct DecodedKey {
     bool Extended = false;  // Code is a scan code, not a character
     std::uint8_t Code = 0;
     bool Pasted = false;
+    // Set for a mouse report, which is no key (Code unused).
+    std::optional<MouseEvent> Mouse;
     bool operator==(const DecodedKey&) const = default;
 };
 

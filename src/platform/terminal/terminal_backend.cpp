@@ -56,7 +56,7 @@ extern "C" void RestoreTerminalAtExit() { RestoreTerminal(); }
 
 TerminalBackend::~TerminalBackend() { Shutdown(); }
 
-bool TerminalBackend::Start() {
+bool TerminalBackend::Start(bool mouse) {
     if (started_) {
         return true;
     }
@@ -127,13 +127,16 @@ bool TerminalBackend::Start() {
     keypadOn_ = KeypadTransmitOn();
     keypadOff_ = KeypadTransmitOff();
     cursorShapeReset_ = CursorShapeSequence(UsersOwnCursorShape);
+    const MouseReporting mouseReporting = mouse ? MouseReportingSequences() : MouseReporting{};
+    mouseOn_ = mouseReporting.On;
+    mouseOff_ = mouseReporting.Off;
     clearScreen_ = TerminfoString("clear");
     // A terminal without an alternate screen (the Linux console, a VT100)
     // keeps the editor's last frame after the end, under and around what is
     // written then: it is cleared, as a DOS program clears its screen.
     clearWithoutAlternateScreen_ = TerminfoString("rmcup").empty() ? clearScreen_ : "";
     // What puts the terminal back as it was, for a crash, which cannot run curses.
-    crashReset_ = std::string(BracketedPasteOff) + TerminfoString("sgr0") + TerminfoString("op") +
+    crashReset_ = std::string(BracketedPasteOff) + mouseOff_ + TerminfoString("sgr0") + TerminfoString("op") +
                   TerminfoString("cnorm") + cursorShapeReset_ + keypadOff_ + TerminfoString("rmcup");
 
     started_ = true;
@@ -142,7 +145,7 @@ bool TerminalBackend::Start() {
         exitHookRegistered = true;
         std::atexit(RestoreTerminalAtExit);
     }
-    input_.Begin(TerminfoKeySequences());
+    input_.Begin(TerminfoKeySequences(), EscapeDelayFrom(std::getenv("ESCDELAY")), Clock::now());
     frame_.Begin(unicode_, depth);
     SetTerminalModes();
     Present();
@@ -152,11 +155,13 @@ bool TerminalBackend::Start() {
 void TerminalBackend::SetTerminalModes() {
     ArmCrashRestore(crashReset_);
     WriteToTerminal(BracketedPasteOn);
+    WriteToTerminal(mouseOn_);
     WriteToTerminal(keypadOn_);
 }
 
 void TerminalBackend::GiveTerminalBack() {
     WriteToTerminal(BracketedPasteOff);
+    WriteToTerminal(mouseOff_);
     frame_.End();
     endwin();
     WriteToTerminal(keypadOff_);
@@ -227,7 +232,7 @@ void TerminalBackend::WaitForInput() {
     if (ResizePending()) {
         Present();
     }
-    input_.EndQuietPaste();
+    input_.EndQuietPaste(Clock::now());
     PushDecodedKeys();
     StopWhenAsked();
     ThrowIfEndRequested();
@@ -260,14 +265,16 @@ int TerminalBackend::WaitTimeoutMilliseconds() const {
     clock_gettime(CLOCK_REALTIME, &now);
     // Just past the boundary, so that the clock read after the wait shows the new second.
     const int toNextSecond = 1000 - static_cast<int>(now.tv_nsec / 1'000'000) + 1;
-    return input_.WaitLimitMilliseconds(toNextSecond);
+    return input_.WaitLimitMilliseconds(toNextSecond, Clock::now());
 }
 
 void TerminalBackend::PushDecodedKeys(bool typedAhead) {
-    std::vector<DecodedKey> keys = input_.DecodePending(typedAhead);
+    std::vector<DecodedKey> keys = input_.DecodePending(Clock::now(), typedAhead);
     // Ctrl+Z stops the program, as it stops any other; raw mode has made it
     // a key, which no screen takes.
-    const auto isCtrlZ = [](const DecodedKey& key) { return !key.Extended && !key.Pasted && key.Code == CtrlZ; };
+    const auto isCtrlZ = [](const DecodedKey& key) {
+        return !key.Extended && !key.Pasted && !key.Mouse && key.Code == CtrlZ;
+    };
     if (std::erase_if(keys, isCtrlZ) > 0) {
         stopAsked_ = true;
     }
@@ -278,7 +285,9 @@ void TerminalBackend::PushDecodedKeys(bool typedAhead) {
         return;
     }
     for (const DecodedKey& key : keys) {
-        if (key.Extended) {
+        if (key.Mouse) {
+            PushMouse(*key.Mouse);
+        } else if (key.Extended) {
             PushExtended(key.Code);
         } else {
             PushCharacter(key.Code, key.Pasted);

@@ -23,10 +23,11 @@ public:
     TerminalBackend& operator=(const TerminalBackend&) = delete;
     ~TerminalBackend() override;
 
-    // Takes over the terminal. False, with a message on standard error and the
-    // terminal left as it was, when that is not possible (standard input or
-    // output not a terminal among them).
-    bool Start();
+    // Takes over the terminal, with its mouse reporting on unless mouse is
+    // false. False, with a message on standard error and the terminal left as
+    // it was, when that is not possible (standard input or output not a
+    // terminal among them).
+    bool Start(bool mouse = true);
     // Gives the terminal back; does nothing when it is not taken.
     void Shutdown();
     // The terminal's locale is UTF-8, so it shows the glyphs themselves rather
@@ -74,6 +75,8 @@ private:
     TextColours closingTextColours_;
     std::string keypadOn_;
     std::string keypadOff_;
+    std::string mouseOn_;
+    std::string mouseOff_;
     std::string cursorShapeReset_;
     std::string clearScreen_;
     std::string clearWithoutAlternateScreen_;

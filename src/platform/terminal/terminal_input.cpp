@@ -8,36 +8,32 @@
 #include <utility>
 
 #include "platform/terminal/paste_quiet.h"
+#include "platform/whole_number.h"
 
 namespace platform {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// A terminal sends the bytes of a key's sequence in one write, but a slow
-// link (a serial line, a relay passing one byte at a time) spreads them out.
-// The rest of a sequence is awaited as long as each byte follows the one
-// before within this delay, so that an arrow key there is not taken for Esc
-// followed by "[B"; a lone Esc acts once it is over.
-constexpr auto SequenceByteDelay = 150ms;
-// A key that follows a lone ESC this much later was pressed on its own, as a
-// person presses Esc and then a letter; the terminal sends Alt with a key as
-// one write, whose bytes come together.
-constexpr auto TogetherLimit = 25ms;
-
 bool CanContinueEscape(char byte) { return byte == '[' || byte == 'O'; }
 
 }  // namespace
 
-void TerminalInput::Begin(KeySequences terminalKeys) {
+std::chrono::milliseconds EscapeDelayFrom(const char* escDelayVariable) {
+    if (escDelayVariable == nullptr) return DefaultEscapeDelay;
+    const std::optional<std::int32_t> milliseconds = ParseWholeNumber(escDelayVariable, false);
+    if (!milliseconds || *milliseconds < 0 || *milliseconds > LongestEscapeDelay.count()) return DefaultEscapeDelay;
+    return std::chrono::milliseconds(*milliseconds);
+}
+
+void TerminalInput::Begin(KeySequences terminalKeys, std::chrono::milliseconds escapeDelay, Clock::time_point now) {
     terminalKeys_ = std::move(terminalKeys);
+    escapeDelay_ = escapeDelay;
     pending_.clear();
     decided_.clear();
     awaitingMore_ = false;
     dropFirstKey_ = false;
     inPaste_ = false;
-    lastInput_ = Clock::now();
+    lastInput_ = now;
     gone_ = false;
 }
 
@@ -45,12 +41,7 @@ void TerminalInput::ReadAvailable() {
     char bytes[4096];
     const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
     if (count > 0) {
-        const auto now = Clock::now();
-        if (pending_ == "\033" && now - lastInput_ >= TogetherLimit && !CanContinueEscape(bytes[0])) {
-            Decode(true);
-        }
-        pending_.append(bytes, static_cast<std::size_t>(count));
-        lastInput_ = now;
+        Receive(std::string_view(bytes, static_cast<std::size_t>(count)), Clock::now());
         return;
     }
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -58,8 +49,18 @@ void TerminalInput::ReadAvailable() {
     }
 }
 
-void TerminalInput::EndQuietPaste() {
-    if (PasteHasGoneQuiet(inPaste_, lastInput_, Clock::now())) {
+void TerminalInput::Receive(std::string_view bytes, Clock::time_point now) {
+    if (bytes.empty()) return;
+    if (pending_ == "\033" && now - lastInput_ >= std::min(LoneEscLimit, escapeDelay_) &&
+        !CanContinueEscape(bytes.front())) {
+        Decode(true);
+    }
+    pending_.append(bytes);
+    lastInput_ = now;
+}
+
+void TerminalInput::EndQuietPaste(Clock::time_point now) {
+    if (PasteHasGoneQuiet(inPaste_, lastInput_, now)) {
         inPaste_ = false;
     }
 }
@@ -82,9 +83,9 @@ void TerminalInput::Decode(bool expired) {
     decided_.insert(decided_.end(), result.Keys.begin(), result.Keys.end());
 }
 
-std::vector<DecodedKey> TerminalInput::DecodePending(bool dropUnfinished) {
+std::vector<DecodedKey> TerminalInput::DecodePending(Clock::time_point now, bool dropUnfinished) {
     if (!pending_.empty()) {
-        Decode(Clock::now() - lastInput_ >= SequenceByteDelay);
+        Decode(now - lastInput_ >= escapeDelay_);
         // Its first bytes were typed as early as the keys now dropped; decided
         // now, a key cut in two by a slow link would leave its rest (the "Oy"
         // of ESC O y) to act as letters.
@@ -95,14 +96,13 @@ std::vector<DecodedKey> TerminalInput::DecodePending(bool dropUnfinished) {
     return std::exchange(decided_, {});
 }
 
-int TerminalInput::WaitLimitMilliseconds(int longest) const {
-    const auto now = Clock::now();
+int TerminalInput::WaitLimitMilliseconds(int longest, Clock::time_point now) const {
     const auto until = [&](Clock::time_point deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
         return static_cast<int>(std::max<std::int64_t>(left, 0));
     };
     int limit = longest;
-    if (awaitingMore_) limit = std::min(limit, until(lastInput_ + SequenceByteDelay));
+    if (awaitingMore_) limit = std::min(limit, until(lastInput_ + escapeDelay_));
     // A paste that has gone quiet ends on time, not at the next key.
     if (inPaste_) limit = std::min(limit, until(lastInput_ + PasteQuietLimit));
     return limit;

@@ -80,7 +80,7 @@ KeySequences TerminfoKeySequences() {
     const auto add = [&sequences](const char* capability, std::uint8_t scanCode) {
         std::string bytes = TerminfoString(capability);
         if (bytes.size() >= 2 && bytes.front() == '\033') {
-            sequences.push_back(KeySequence{std::move(bytes), DecodedKey{true, scanCode, false}});
+            sequences.push_back(KeySequence{std::move(bytes), DecodedKey{true, scanCode, false, std::nullopt}});
         }
     };
     for (const Named& key : Keys) {
@@ -107,6 +107,19 @@ std::string CursorShapeSequence(int shape) {
     }
     const char* sequence = tiparm(capability.c_str(), shape);
     return sequence != nullptr ? sequence : std::string();
+}
+
+MouseReporting MouseReportingSequences() {
+    const char* toggle = tigetstr("XM");
+    if (toggle != nullptr && toggle != reinterpret_cast<const char*>(-1)) {
+        const char* on = tiparm(toggle, 1);
+        std::string onBytes = on != nullptr ? on : "";
+        const char* off = tiparm(toggle, 0);
+        std::string offBytes = off != nullptr ? off : "";
+        if (!onBytes.empty() && !offBytes.empty()) return MouseReporting{std::move(onBytes), std::move(offBytes)};
+    }
+    if (TerminfoString("kmous").empty()) return {};
+    return MouseReporting{"\033[?1000h\033[?1006h", "\033[?1006l\033[?1000l"};
 }
 
 void WriteToTerminal(std::string_view bytes) {

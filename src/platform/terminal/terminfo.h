@@ -41,6 +41,16 @@ std::string KeypadTransmitOff();
 // does not take it. Needs the terminal set up by curses.
 std::string CursorShapeSequence(int shape);
 
+// What turns the terminal's mouse reporting on (clicks and the wheel, in the
+// SGR form where the terminal has it) and off again: the entry's XM where it
+// has one, else modes 1000 and 1006 where the entry names a mouse (kmous);
+// empty for a terminal without one. Needs the terminal set up by curses.
+struct MouseReporting {
+    std::string On;
+    std::string Off;
+};
+MouseReporting MouseReportingSequences();
+
 // Writes all bytes to standard output, past interruptions; gives up quietly
 // when the terminal is gone, as there is no one left to tell.
 void WriteToTerminal(std::string_view bytes);

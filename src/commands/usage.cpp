@@ -1,38 +1,9 @@
-#include "shell/command_line.h"
+#include "commands/usage.h"
 
-#include <string_view>
-
-namespace shell {
-
-namespace {
-
-bool AnswersAlone(std::string_view argument) { return argument == "--help" || argument == "--version"; }
-
-}  // namespace
-
-CommandLineRequest ReadCommandLine(int argc, const char* const argv[]) {
-    if (argc <= 1) return CommandLineRequest::RunEditor;
-    // A script that passes more than it meant must hear of it, not get exit 0.
-    if (argc > 2) return CommandLineRequest::Refuse;
-    const std::string_view argument = argv[1];
-    if (argument == "--help") return CommandLineRequest::ShowHelp;
-    if (argument == "--version") return CommandLineRequest::ShowVersion;
-    return CommandLineRequest::Refuse;
-}
-
-std::string CommandLineError(int argc, const char* const argv[]) {
-    if (argc <= 1) return {};
-    const std::string_view argument = argv[1];
-    if (AnswersAlone(argument) && argc > 2) {
-        return "sparked: unexpected argument '" + std::string(argv[2]) + "' after " + std::string(argument) + "\n";
-    }
-    const bool isOption = argument.size() > 1 && argument.front() == '-';
-    return std::string("sparked: ") + (isOption ? "unknown option '" : "unexpected argument '") +
-           std::string(argument) + "'\n";
-}
+namespace commands {
 
 std::string UsageText() {
-    return "Usage: sparked [-C DIR] [--help | --version]\n"
+    return "Usage: sparked [-C DIR] [--no-mouse] [--help | --version]\n"
            "       sparked [-C DIR] export [--encoding cp437|utf-8] FILE\n"
            "       sparked [-C DIR] import --append|--overwrite [--skip-duplicates]\n"
            "                        [--encoding auto|cp437|utf-8] FILE\n"
@@ -43,6 +14,8 @@ std::string UsageText() {
            "it in a terminal of at least 80 x 25.\n"
            "\n"
            "  -C DIR     work in DIR instead of the current directory\n"
+           "  --no-mouse leave the terminal's mouse to select text; the editor\n"
+           "             otherwise takes clicks and the wheel\n"
            "  export     write the question text file of the bank into FILE (- for\n"
            "             standard output), in code page 437 unless --encoding utf-8\n"
            "  import     read FILE (- for standard input) into the bank, over its\n"
@@ -79,4 +52,4 @@ std::string UsageText() {
 
 std::string VersionText() { return "SparkEd " SPARKED_VERSION "\n"; }
 
-}  // namespace shell
+}  // namespace commands

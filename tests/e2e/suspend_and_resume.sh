@@ -1,6 +1,6 @@
 # Ctrl+Z, and SIGTSTP from outside, stop SparkEd with the terminal given back
-# as at the end: keypad-transmit mode, bracketed paste and the alternate
-# screen off, the cursor shown in its own shape, the terminal's modes as
+# as at the end: keypad-transmit mode, bracketed paste, mouse reporting and
+# the alternate screen off, the cursor shown in its own shape, the terminal's modes as
 # before. SIGCONT sets every mode again and redraws the whole screen, and the
 # program goes on where it stood; so it does after a SIGSTOP, which gives
 # nothing back.
@@ -31,6 +31,7 @@ expect_given_back() {
     e2e_wait_until 5 pane_is '#{keypad_flag}' 0 || e2e_fail "$1: keypad-transmit mode is still on"
     e2e_wait_until 5 pane_is '#{cursor_flag}' 1 || e2e_fail "$1: the cursor is hidden"
     e2e_wait_until 5 paste_mode_is l || e2e_fail "$1: bracketed paste is still on"
+    e2e_wait_until 5 pane_is '#{mouse_any_flag}' 0 || e2e_fail "$1: mouse reporting is still on"
     e2e_wait_until 5 grep -qF $'\e[0 q' "$output" || e2e_fail "$1: the cursor's shape was not given back"
     [ "$(stty -g < "$tty")" = "$(cat "$E2E_STTY_BEFORE")" ] || e2e_fail "$1: the terminal's modes were not given back"
 }
@@ -42,6 +43,7 @@ expect_taken_again() {
     e2e_wait_until 5 pane_is '#{alternate_on}' 1 || e2e_fail "$1: the alternate screen is not back"
     e2e_wait_until 5 pane_is '#{keypad_flag}' 1 || e2e_fail "$1: keypad-transmit mode is not back"
     e2e_wait_until 5 paste_mode_is h || e2e_fail "$1: bracketed paste is not back"
+    e2e_wait_until 5 pane_is '#{mouse_sgr_flag}' 1 || e2e_fail "$1: mouse reporting is not back"
     e2e_wait_until 5 shown_as_before || e2e_fail "$1: the screen was not drawn again"
     [ "$(stty -g < "$tty")" != "$(cat "$E2E_STTY_BEFORE")" ] || e2e_fail "$1: the terminal is not in raw mode"
 }
@@ -55,6 +57,7 @@ e2e_wait_ready
 tty=$(e2e_pane_value '#{pane_tty}')
 pid=$(e2e_sparked_pid) || e2e_fail "no sparked process"
 pane_is '#{keypad_flag}' 1 || e2e_fail "keypad-transmit mode is off before the stop"
+pane_is '#{mouse_sgr_flag}' 1 || e2e_fail "mouse reporting is off before the stop"
 before=$(shown)
 
 : > "$output"

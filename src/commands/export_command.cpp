@@ -17,6 +17,13 @@ namespace {
 
 const std::string BankName(data::QuestionBankName);
 
+// The file is written, but a script must not take it for a copy of the bank.
+int TellUnsafeCodes(const data::UnsafeCodes& unsafe, std::ostream& errors) {
+    const std::vector<std::string> report = data::UnsafeCodesReport(unsafe);
+    for (const std::string& line : report) Tell(errors, "export: " + line);
+    return report.empty() ? ExitDone : ExitFailed;
+}
+
 int ExportToStandardOutput(const CommandLine& line, ProgressMeter& progress, std::ostream& errors) {
     platform::StandardOutput out;
     int outputError = platform::DosOk;
@@ -25,11 +32,13 @@ int ExportToStandardOutput(const CommandLine& line, ProgressMeter& progress, std
         if (outputError == platform::DosOk) outputError = error;
         return error;
     };
-    const int error = data::WriteAllQuestions(data::EncodedSink(sink, line.encoding), progress.Report());
+    data::UnsafeCodes unsafe;
+    const int error = data::WriteAllQuestions(data::EncodedSink(sink, line.encoding), progress.Report(), &unsafe,
+                                              line.encoding);
     const int flushed = out.Flush();
     if (outputError == platform::DosOk) outputError = flushed;
     progress.Finish();
-    if (error == platform::DosOk && outputError == platform::DosOk) return ExitDone;
+    if (error == platform::DosOk && outputError == platform::DosOk) return TellUnsafeCodes(unsafe, errors);
     const std::string failure = outputError != platform::DosOk ? platform::DosFailureText("standard output", outputError)
                                                                : platform::DosFailureText(BankName, error);
     Tell(errors, "export: " + failure + "; the output is incomplete");
@@ -46,7 +55,7 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
     }
     const int error = file.WriteBank(line.encoding, progress.Report());
     progress.Finish();
-    if (error == platform::DosOk) return ExitDone;
+    if (error == platform::DosOk) return TellUnsafeCodes(file.Unsafe(), errors);
     Tell(errors, "export: " + platform::DosFailureText(line.file, error) +
                      (file.Replacing() ? "; the old file is kept" : "; no file written"));
     return ExitFailed;

@@ -12,7 +12,43 @@
 
 namespace data {
 
-int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
+namespace {
+
+// As many as a line of a box has room for.
+constexpr std::size_t QuestionsListed = 5;
+
+bool HoldsUnsafeCode(std::string_view text, platform::TextEncoding encoding) {
+    const std::string_view unsafe = encoding == platform::TextEncoding::Utf8 ? std::string_view("\0", 1)
+                                                                             : std::string_view("\0\n\r\x1a\x1b", 5);
+    return text.find_first_of(unsafe) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool HoldsUnsafeCodes(const QuestionRecord& record, platform::TextEncoding encoding) {
+    bool unsafe = HoldsUnsafeCode(record.QuestionLine1.View(), encoding) ||
+                  HoldsUnsafeCode(record.QuestionLine2.View(), encoding);
+    for (const auto& answer : record.Answers) unsafe = unsafe || HoldsUnsafeCode(answer.View(), encoding);
+    return unsafe;
+}
+
+std::vector<std::string> UnsafeCodesReport(const UnsafeCodes& unsafe) {
+    if (unsafe.questions == 0) return {};
+    std::string numbers;
+    for (std::size_t i = 0; i < unsafe.firstFew.size(); ++i) {
+        numbers += (i == 0 ? "" : ", ") + std::to_string(unsafe.firstFew[i]);
+    }
+    if (static_cast<std::size_t>(unsafe.questions) > unsafe.firstFew.size()) numbers += ", ...";
+    if (unsafe.questions == 1) {
+        return {"Question " + numbers + " holds codes (CR, LF, Ctrl-Z, Esc or NUL) that",
+                "the file cannot give back as they are."};
+    }
+    return {std::to_string(unsafe.questions) + " questions hold codes (CR, LF, Ctrl-Z, Esc or NUL) that",
+            "the file cannot give back as they are: " + numbers + "."};
+}
+
+int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress, UnsafeCodes* unsafe,
+                      platform::TextEncoding encoding) {
     std::int32_t records = 0;
     int error = QuestionBank.CountRecords(records);
     const std::int32_t count = std::max(0, records - 1);
@@ -23,6 +59,10 @@ int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
         if (error == platform::DosOk) {
             QuestionBuffer = DecodeQuestion(bytes);
             error = WriteQuestionBlock(sink, QuestionBuffer);
+        }
+        if (error == platform::DosOk && unsafe != nullptr && HoldsUnsafeCodes(QuestionBuffer, encoding)) {
+            if (unsafe->firstFew.size() < QuestionsListed) unsafe->firstFew.push_back(n);
+            ++unsafe->questions;
         }
         if (progress) progress(n, count);
     }
@@ -39,7 +79,8 @@ int QuestionFileExport::Create(const std::string& name) {
 
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
     const LineSink sink = EncodedSink([this](std::string_view line) { return file_.WriteLine(line); }, encoding);
-    int error = WriteAllQuestions(sink, progress);
+    unsafe_ = {};
+    int error = WriteAllQuestions(sink, progress, &unsafe_, encoding);
     if (error == platform::DosOk && replacing_) error = platform::MakeBackup(path_);
     if (error != platform::DosOk) {
         file_.Abandon();

@@ -3,17 +3,37 @@
 // bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/question_text.h"
 #include "platform/text_file.h"
 
 namespace data {
 
+// The questions whose texts hold codes that the file cannot give back as
+// they are: in code page 437 a CR or an LF (it ends a line), a Ctrl-Z (it
+// ends the file) or an Esc (it drives the terminal showing the file); in
+// either encoding a NUL (a file with one is no text file). UTF-8 writes the
+// others as their glyphs, which read back as the same codes.
+struct UnsafeCodes {
+    std::int32_t questions = 0;           // how many hold such codes
+    std::vector<std::int32_t> firstFew;   // the numbers of the first of them
+};
+
+bool HoldsUnsafeCodes(const QuestionRecord& record, platform::TextEncoding encoding);
+
+// What the user is told of them: the lines, empty when there are none.
+std::vector<std::string> UnsafeCodesReport(const UnsafeCodes& unsafe);
+
 // Writes every question of QuestionBank, read through QuestionBuffer, as its
-// block. Stops after the first failed read or write and returns its error
-// number (0 when all went well). Progress is reported in questions.
-int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress = {});
+// block, noting in unsafe (when given) the questions that hold codes the
+// file cannot give back in encoding. Stops after the first failed read or
+// write and returns its error number (0 when all went well). Progress is
+// reported in questions.
+int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress = {}, UnsafeCodes* unsafe = nullptr,
+                      platform::TextEncoding encoding = platform::TextEncoding::Cp437);
 
 // The export into a named file: written beside the old one and put in its
 // place only when complete, so a failed export never costs the old file. An
@@ -32,11 +52,14 @@ public:
     // file in place; on failure the old file is kept. The first error
     // number, or 0.
     int WriteBank(platform::TextEncoding encoding, const ProgressReport& progress = {});
+    // The questions written that the file cannot give back as they are.
+    const UnsafeCodes& Unsafe() const { return unsafe_; }
 
 private:
     platform::TextWriter file_;
     std::string path_;  // the name as the file system knows it
     bool replacing_ = false;
+    UnsafeCodes unsafe_;
 };
 
 }  // namespace data

@@ -1,5 +1,6 @@
 #include "questions/import.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,18 +78,92 @@ void ChooseImportMode() {
     PopRegion(9, 9, 53, 16);
 }
 
+struct EncodingEntry {
+    int row;
+    const char* text;
+    std::uint8_t hotKey;
+    const char* hint;
+    platform::TextEncoding encoding;
+};
+
+constexpr EncodingEntry EncodingEntries[] = {
+    {12, "C Code Page 437, as DOS Writes It", 'C', " The File was Written by a DOS Program or by SparkEd",
+     platform::TextEncoding::Cp437},
+    {13, "U UTF-8, as Linux Writes It", 'U', " The File was Written on Linux, on a Mac or on a Web Page",
+     platform::TextEncoding::Utf8},
+    {14, "L Latin-1 (ISO 8859-1)", 'L', " The File was Written by an Older Unix Program",
+     platform::TextEncoding::Latin1},
+    {15, "W Windows-1252", 'W', " The File was Written by a Windows Program", platform::TextEncoding::Windows1252},
+};
+constexpr std::uint8_t EncodingCount = 4;
+
+// Asks how a file with characters beyond ASCII is to be read, the bar first
+// on what it looks to be in; none after Esc.
+std::optional<platform::TextEncoding> ChooseEncoding(platform::TextEncoding looks) {
+    using namespace console;
+    PushRegion(9, 9, 53, 17);
+    DrawFrame(9, 9, 49, 16, NormalColors.Fore, NormalColors.Back);
+    SetColors(LegendColors);
+    GotoXY(10, 10);
+    Write(" Read the Text File As:                 ");
+    SetColors(NormalColors);
+    std::uint8_t choice = 1;
+    for (std::uint8_t entry = 1; entry <= EncodingCount; ++entry) {
+        GotoXY(12, EncodingEntries[entry - 1].row);
+        Write(EncodingEntries[entry - 1].text);
+        if (EncodingEntries[entry - 1].encoding == looks) choice = entry;
+    }
+    do {
+        ShowPrompt(EncodingEntries[choice - 1].hint, BarColors.Fore, BarColors.Back);
+        LightBarMenu(choice, LastKey, 11, 12, 35, EncodingCount);
+        LastKey = UpCase(LastKey);
+        for (std::uint8_t entry = 1; entry <= EncodingCount && !ExtendedKey; ++entry) {
+            if (LastKey == EncodingEntries[entry - 1].hotKey) {
+                choice = entry;
+                LastKey = KeyEnter;
+            }
+        }
+    } while (LastKey != KeyEnter && LastKey != KeyEsc && !AbortFlag);
+    PopRegion(9, 9, 53, 17);
+    if (LastKey == KeyEsc || choice == 0) return std::nullopt;
+    return EncodingEntries[choice - 1].encoding;
+}
+
+std::string RefusalLine(data::FileRefusal refusal) {
+    switch (refusal) {
+        case data::FileRefusal::Utf16: return "File NOT read: it is in UTF-16";
+        case data::FileRefusal::NotText: return "File NOT read: it is not a text file";
+        case data::FileRefusal::DataFile:
+        case data::FileRefusal::None: break;
+    }
+    return "File NOT read";
+}
+
 void ReadTextFile(data::ImportMode mode) {
     using namespace console;
     platform::TextReader file;
-    if (const int error = data::OpenQuestionFile(file, platform::TypedFileName(TextFileName))) {
+    const data::QuestionFileOpening opening = data::OpenQuestionFile(file, platform::TypedFileName(TextFileName));
+    if (opening.error != platform::DosOk) {
         SetColors(NormalColors);
         platform::ClearScreen();
-        ErrorBox(10, "Errorcode #" + NumberText(error) + " occurred in opening file.",
-                 error == platform::DosInvalidData ? "File NOT read: it is in UTF-16" : "File NOT read");
+        const std::string firstLine = opening.refusal == data::FileRefusal::NotText
+                                          ? TextFileName + " is not a text file."
+                                          : "Errorcode #" + NumberText(opening.error) + " occurred in opening file.";
+        ErrorBox(10, firstLine, RefusalLine(opening.refusal));
         return;
     }
+    // Plain ASCII reads the same in every encoding: only other text needs the choice.
+    platform::TextEncoding encoding = file.Survey().encoding;
+    if (file.Survey().beyondAscii) {
+        const std::optional<platform::TextEncoding> chosen = ChooseEncoding(encoding);
+        if (!chosen) {
+            file.Close();
+            return;
+        }
+        encoding = *chosen;
+    }
     ShowPrompt(" Reading " + TextFileName + ".  Please Wait...", BarColors.Fore, BarColors.Back);
-    const data::ImportResult result = data::ImportQuestionFile(file, mode, platform::TextEncoding::Auto);
+    const data::ImportResult result = data::ImportQuestionFile(file, mode, encoding);
     file.Close();
     if (result.noQuestion) {
         ErrorBox(10, "No question found in " + TextFileName + ".", "Bank NOT changed.");

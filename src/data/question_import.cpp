@@ -25,6 +25,8 @@ bool HasRightAnswer(const QuestionRecord& question) {
 // end of the file, where no block begins, and on a failure, whose error
 // number is left in block.error.
 bool ReadNextBlock(platform::TextReader& file, QuestionRecord& record, BlockReading& block) {
+    // Whole, so that no byte of an earlier question stays behind its texts.
+    record = QuestionRecord{};
     BlankQuestion(record);
     std::string firstLine;
     block = {};
@@ -284,7 +286,8 @@ std::vector<std::string> ImportReport(const ImportResult& result) {
     if (worthTelling && !result.backupName.empty()) {
         lines.push_back("The previous bank is kept in " + result.backupName + ".");
     }
-    if (!lines.empty()) lines.insert(lines.begin(), ReadAs(result.survey.encoding));
+    // Plain ASCII reads the same in every encoding.
+    if (!lines.empty() && survey.beyondAscii) lines.insert(lines.begin(), ReadAs(survey.encoding));
     return lines;
 }
 

@@ -57,7 +57,11 @@ public:
             }
             afterReturn_ = false;
             if (const std::optional<Utf8Character> character = Utf8CharacterAt(bytes, at)) {
-                ++(Cp437HoldsTextCharacter(character->codePoint) ? held_ : foreign_);
+                // Code page 437 text makes two-byte UTF-8 now and then (a
+                // corner pair ╔╗ is C9 BB), longer forms hardly ever: a
+                // longer character it lacks (€, 中) still says UTF-8.
+                const bool held = Cp437HoldsTextCharacter(character->codePoint) || character->length > 2;
+                ++(held ? held_ : foreign_);
                 at += character->length;
                 continue;
             }
@@ -97,9 +101,8 @@ public:
             survey.ctrlZLine = ctrlZLine_;
             survey.linesAfterCtrlZ = line_ - ctrlZLine_ + (lineOpen_ ? 1 : 0);
         }
-        // A code page 437 text seldom makes well-formed UTF-8, and when it
-        // does (a corner ╔╗ is C9 BB) mostly a character that code page 437
-        // lacks: that, or more stray bytes than characters, says it is none.
+        // A two-byte character that code page 437 lacks, or more stray
+        // bytes than characters, says the text is none.
         const bool utf8 = held_ > 0 && foreign_ == 0 && strayBytes_ <= held_;
         survey.encoding = asked != TextEncoding::Auto ? asked : utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
         if (survey.encoding == TextEncoding::Utf8) {
@@ -126,8 +129,8 @@ private:
     bool afterReturn_ = false;
     bool lineEndsWithReturnAndFeed_ = false;
     bool nul_ = false;
-    std::int64_t held_ = 0;     // UTF-8 characters that code page 437 holds
-    std::int64_t foreign_ = 0;  // UTF-8 characters that it does not
+    std::int64_t held_ = 0;     // UTF-8 characters that say the text is UTF-8
+    std::int64_t foreign_ = 0;  // two-byte UTF-8 characters that code page 437 lacks
     std::int64_t strayBytes_ = 0;
     std::int64_t strayLines_ = 0;
     std::int64_t strayLine_ = 0;

@@ -219,24 +219,28 @@ TEST_F(CommandTest, ImportIntoAMissingBankCreatesItAsTheEditorWould) {
 
 TEST_F(CommandTest, ImportOfUtf8CountsWhatCodePage437CannotShow) {
     PutFile("QUESTION.DAT", BankBytes({}));
-    PutFile("in.txt", "\xEF\xBB\xBF" + Block("It\xE2\x80\x99s caf\xC3\xA9"));
+    PutFile("in.txt", "\xEF\xBB\xBF" + Block("It\xE2\x80\x99s caf\xC3\xA9 \xE2\x82\xAC" "5"));
     EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
     EXPECT_EQ(errors.str(),
+              "sparked: import: Read as UTF-8.\n"
               "sparked: import: 1 character of the file is not in code page 437\n"
-              "sparked: import: and was stored as \"?\".\n"
+              "sparked: import: and was stored as \"?\"; the first is in question 1.\n"
               "sparked: import: stored 1 question\n");
-    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It?s caf\x82")})));
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It's caf\x82 ?5")})));
 
     // Read as code page 437 the same file keeps its bytes.
     EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "in.txt", platform::TextEncoding::Cp437)),
               commands::ExitDone);
-    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It\xE2\x80\x99s caf\xC3\xA9")})));
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It\xE2\x80\x99s caf\xC3\xA9 \xE2\x82\xAC" "5")})));
 }
 
 TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
     std::filesystem::create_directory("adir");
     PutFile("wide.txt", std::string("\xFF\xFEQ\0u\0", 6));
     PutFile("empty.txt", "");
+    PutFile("SPARKIT.CFG", "My BBS\r\nSYSOP\r\n5\r\n");
+    PutFile("pack.zip", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + Block("inside"));
+    PutFile("wide16.txt", std::string("Q\0u\0\r\0\n\0", 8));
     const struct {
         const char* description;
         data::ImportMode mode;
@@ -252,9 +256,15 @@ TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
         {"no question to overwrite with", data::ImportMode::Overwrite, "empty.txt",
          "sparked: import: empty.txt: no question found; the bank is unchanged\n"},
         {"the bank itself", data::ImportMode::Overwrite, "./QUESTION.DAT",
-         "sparked: import: ./QUESTION.DAT: access denied (DOS error 5); the bank is unchanged\n"},
+         "sparked: import: ./QUESTION.DAT: is a data file, never read as questions; the bank is unchanged\n"},
         {"the bank by another case", data::ImportMode::Append, "question.dat",
-         "sparked: import: question.dat: access denied (DOS error 5); the bank is unchanged\n"},
+         "sparked: import: question.dat: is a data file, never read as questions; the bank is unchanged\n"},
+        {"the game's configuration", data::ImportMode::Append, "SPARKIT.CFG",
+         "sparked: import: SPARKIT.CFG: is a data file, never read as questions; the bank is unchanged\n"},
+        {"an archive never unpacked", data::ImportMode::Append, "pack.zip",
+         "sparked: import: pack.zip is not a text file; the bank is unchanged\n"},
+        {"UTF-16 without its byte order mark", data::ImportMode::Overwrite, "wide16.txt",
+         "sparked: import: wide16.txt is not a text file; the bank is unchanged\n"},
     };
     PutFile("QUESTION.DAT", BankBytes({Question("kept")}));
     const std::string bank = FileBytes("QUESTION.DAT");

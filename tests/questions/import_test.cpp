@@ -40,6 +40,12 @@ std::vector<QuestionRecord> Samples(int count) {
     return questions;
 }
 
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
 std::string Block(const std::string& tag, const std::string& end) {
     std::string text;
     for (const std::string& line : {"Question " + tag, std::string(), "A" + tag, "B" + tag, "C" + tag, "D" + tag,
@@ -66,6 +72,13 @@ protected:
         }
         EXPECT_EQ(Row(25), PadRight(ModeHints[entry - 1], 80));
         EXPECT_EQ(AttributeAt(1, 25), 0x70);
+    }
+
+    // The bar of the encoding box on entry (1 code page 437 .. 4 Windows-1252).
+    void ExpectEncodingBarOn(int entry) {
+        for (int row = 12; row <= 15; ++row) {
+            EXPECT_EQ(AttributeAt(20, row), row == 11 + entry ? 0x70 : 0x07) << "row " << row;
+        }
     }
 
     static bool RowHolds(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
@@ -284,9 +297,12 @@ TEST_F(ImportScreenTest, Utf8FileIsStoredInCodePage437AndSaysHowManyCharactersWe
     script.Key('o')
         .Keys("utf8.txt")
         .Key(KeyEnter)
+        .Check([&] { ExpectEncodingBarOn(2); })
+        .Key(KeyEnter)
         .Check([&] {
-            EXPECT_TRUE(RowHolds(8, "3 characters of the file are not in code page 437")) << Row(8);
-            EXPECT_TRUE(RowHolds(9, "and were stored as \"?\".")) << Row(9);
+            EXPECT_TRUE(RowHolds(8, "Read as UTF-8.")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, "1 character of the file is not in code page 437")) << Row(9);
+            EXPECT_TRUE(RowHolds(10, "and was stored as \"?\"; the first is in question 1.")) << Row(10);
             EXPECT_EQ(AttributeAt(40, 8), 0x4F);
         })
         .Key(KeyEnter);
@@ -294,7 +310,7 @@ TEST_F(ImportScreenTest, Utf8FileIsStoredInCodePage437AndSaysHowManyCharactersWe
     EXPECT_TRUE(script.ScriptDone());
     const std::vector<QuestionRecord> records = BankRecords();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1].QuestionLine1.Value(), "Caf\x82 ?n\x84\x8Bve??");
+    EXPECT_EQ(records[1].QuestionLine1.Value(), "Caf\x82 \"n\x84\x8Bve\"?");
     EXPECT_EQ(records[1].Answers[0].Value(), "1 ?");
     EXPECT_EQ(records[1].Answers[1].Value(), "\xE3");
     EXPECT_EQ(records[1].CorrectAnswer, 3);
@@ -303,10 +319,52 @@ TEST_F(ImportScreenTest, Utf8FileIsStoredInCodePage437AndSaysHowManyCharactersWe
 TEST_F(ImportScreenTest, Utf8FileWithEveryCharacterInCodePage437ShowsNoBox) {
     OpenBank(Samples(1));
     WriteFile("utf8.txt", "\xC3\xA9t\xC3\xA9\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n");
-    script.Key('o').Keys("utf8.txt").Key(KeyEnter);
+    script.Key('o').Keys("utf8.txt").Key(KeyEnter).Key(KeyEnter);
     Run(questions::ImportQuestions);
     EXPECT_TRUE(script.ScriptDone());
     EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), "\x82t\x82");
+}
+
+// A file beyond ASCII asks how it is to be read, the bar on what it looks
+// to be in; the box shows at once, its hints on the bottom row, and a hot
+// key or Esc leaves it.
+TEST_F(ImportScreenTest, TheEncodingBoxOffersWhatTheFileLooksToBeIn) {
+    const std::string corners = Lines({"\xC9\xBB and \xC8\xBC are corners", "", "a", "b", "c", "d", "1", "0", "0", ""});
+    const std::string latin1 = Lines({"Caf\xE9 au lait", "", "a", "b", "c", "d", "1", "0", "0", ""});
+    const struct {
+        const char* name;
+        std::string text;
+        int looks;
+        std::uint8_t key;
+        std::string stored;  // nothing after Esc
+    } cases[] = {
+        {"code page 437 corners, taken as they look", corners, 1, KeyEnter, "\xC9\xBB and \xC8\xBC are corners"},
+        {"Latin-1, chosen with L", latin1, 1, 'l', "Caf\x82 au lait"},
+        {"Latin-1, chosen with W", latin1, 1, 'w', "Caf\x82 au lait"},
+        {"Esc reads nothing", latin1, 1, KeyEsc, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBank(Samples(1));
+        WriteFile("in.txt", c.text);
+        script.Key('o')
+            .Keys("in.txt")
+            .Key(KeyEnter)
+            .Check([&] {
+                EXPECT_TRUE(RowHolds(10, " Read the Text File As:")) << Row(10);
+                EXPECT_TRUE(RowHolds(12, "C Code Page 437, as DOS Writes It")) << Row(12);
+                EXPECT_TRUE(RowHolds(15, "W Windows-1252")) << Row(15);
+                ExpectEncodingBarOn(c.looks);
+                EXPECT_TRUE(RowHolds(25, "Written by a DOS Program")) << Row(25);
+            })
+            .Key(c.key);
+        Run(questions::ImportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        const std::vector<QuestionRecord> records = BankRecords();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].QuestionLine1.Value(), c.stored.empty() ? SampleQuestion(1).QuestionLine1.Value() : c.stored);
+        data::QuestionBank.Close();
+    }
 }
 
 // The prompt shows code page 437; Linux spells the same name in UTF-8.

@@ -161,8 +161,8 @@ TEST_F(QuestionImportTest, ABackupThatFailsChangesNothing) {
         WriteFile("in.txt", Blocks(2));
         platform::TextReader file;
         ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
-        // After the eight reads of the look at the first question.
-        platform::FailFileOperation(8 + step, platform::DosShortWrite);
+        // After the ten reads of the look at the first question.
+        platform::FailFileOperation(10 + step, platform::DosShortWrite);
         const ImportResult result = data::ImportQuestionFile(file, ImportMode::Overwrite);
         platform::FailFileOperation(0, 0);
         EXPECT_EQ(result.backupError, platform::DosShortWrite);

@@ -109,14 +109,13 @@ TEST_F(ReadQuestionsTest, FilesAndWhatTheBankHoldsAfterwards) {
         {"last line without its line end", Block("1") + "Last\r\n\r\na\r\nb\r\nc\r\nd\r\n4\r\n1\r\n9", 0, false, 2,
          [](const auto& r) { EXPECT_EQ(r[2].TimesWrong, 9); }},
         {"one extra empty line adds nothing", Block("1") + "\r\n", 0, false, 1},
-        {"two extra empty lines add an empty question", Block("1") + "\r\n\r\n", 0, false, 2,
-         [](const auto& r) {
-             EXPECT_EQ(r[2].QuestionLine1.Value(), "");
-             EXPECT_EQ(r[2].Answers[0].Value(), "");
-             EXPECT_EQ(r[2].CorrectAnswer, 0);
-             EXPECT_EQ(r[2].TimesRight, 0);
-             EXPECT_EQ(r[2].TimesWrong, 0);
-         }},
+        {"two extra empty lines add nothing", Block("1") + "\r\n\r\n", 0, false, 1},
+        {"a block of empty lines between questions is none", Block("1") + Lines(std::vector<std::string>(10)) + Block("2"), 0, false, 2,
+         [](const auto& r) { EXPECT_EQ(r[2].QuestionLine1.Value(), "Question 2"); }},
+        {"a block of blank lines is none either", Block("1") + Lines({" ", "\t", "", "", "", "", " ", "", ""}), 0,
+         false, 1},
+        {"a block with a right answer only is a question", Block("1") + Lines({"", "", "", "", "", "", "1", "", ""}), 0,
+         false, 2, [](const auto& r) { EXPECT_EQ(r[2].CorrectAnswer, 1); }},
         {"blanks and tabs around numbers", BlockWithNumbers("2 ", "3\t", " 4 "), 0, false, 1,
          [](const auto& r) {
              EXPECT_EQ(r[1].CorrectAnswer, 2);

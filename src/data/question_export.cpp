@@ -38,13 +38,14 @@ std::vector<std::string> UnsafeCodesReport(const UnsafeCodes& unsafe) {
     for (std::size_t i = 0; i < unsafe.firstFew.size(); ++i) {
         numbers += (i == 0 ? "" : ", ") + std::to_string(unsafe.firstFew[i]);
     }
-    if (static_cast<std::size_t>(unsafe.questions) > unsafe.firstFew.size()) numbers += ", ...";
+    const bool more = static_cast<std::size_t>(unsafe.questions) > unsafe.firstFew.size();
+    if (more) numbers += ", ...";
     if (unsafe.questions == 1) {
         return {"Question " + numbers + " holds codes (CR, LF, Ctrl-Z, Esc or NUL) that",
                 "the file cannot give back as they are."};
     }
     return {std::to_string(unsafe.questions) + " questions hold codes (CR, LF, Ctrl-Z, Esc or NUL) that",
-            "the file cannot give back as they are: " + numbers + "."};
+            "the file cannot give back as they are: " + numbers + (more ? "" : ".")};
 }
 
 int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress, UnsafeCodes* unsafe,

@@ -1,6 +1,8 @@
 #include "commands/import_command.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "commands/messages.h"
@@ -87,10 +89,13 @@ std::string OpeningFailure(const std::string& shown, const std::string& director
         case data::FileRefusal::NotText: return shown + " is not a text file";
         case data::FileRefusal::None: break;
     }
-    // With -C, a name that is not found is looked for in that directory.
+    // With -C a relative name is looked for in that directory, which the
+    // user may not have thought of: the path looked at says so.
     const bool notFound = opening.error == platform::DosFileNotFound || opening.error == platform::DosPathNotFound;
     if (notFound && !directory.empty() && shown != "standard input" && shown.front() != '/') {
-        return platform::DosFailureText(shown, opening.error) + " (looked for as " + directory + "/" + shown + ")";
+        std::error_code ignored;
+        return platform::DosFailureText(shown, opening.error) + "; looked for as " +
+               std::filesystem::absolute(shown, ignored).string();
     }
     return platform::DosFailureText(shown, opening.error);
 }

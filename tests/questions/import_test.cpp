@@ -234,6 +234,49 @@ TEST_F(ImportScreenTest, FileThatCannotBeOpenedClearsTheScreenShowsTheBoxAndLeav
     }
 }
 
+// A file with NUL bytes (an archive, a program, UTF-16 without its mark) is
+// no question text file: refused by name before the bank is touched.
+TEST_F(ImportScreenTest, AFileWithNulBytesIsRefusedAsNoTextFile) {
+    OpenBank(Samples(2));
+    const std::string bank = ReadFile("QUESTION.DAT");
+    WriteFile("pack.zip", std::string("PK\x03\x04\x14\0\0\0", 8) + Lines({"Q", "", "a", "b", "c", "d", "1", "0", "0"}));
+    script.Key('o')
+        .Keys("pack.zip")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(11, "pack.zip is not a text file.")) << Row(11);
+            EXPECT_TRUE(RowHolds(12, "File NOT read: it is not a text file")) << Row(12);
+        })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_TRUE(ReadFile("QUESTION.DAT") == bank);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "pack.zip"}));
+}
+
+// What the import could not take as it stood shows in its report box.
+TEST_F(ImportScreenTest, TheReportBoxSaysWhatACtrlZLeftAndWhichLinesWereCut) {
+    OpenBank({});
+    const std::string long98 = std::string(98, 'e');
+    WriteFile("joined.txt", Lines({long98, "", "a", "b", "c", "d", "1", "0", "0", ""}) + "\x1a" +
+                                Lines({"Q", "", "a", "b", "c", "d", "1", "0", "0", ""}));
+    script.Key('a')
+        .Keys("joined.txt")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(8, "The file ends at a Ctrl-Z on line 11;")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, "10 lines after it were not read.")) << Row(9);
+            EXPECT_TRUE(RowHolds(10, "1 line was longer than its field (75 characters)")) << Row(10);
+            EXPECT_TRUE(RowHolds(11, "and was cut; the first is in question 1.")) << Row(11);
+        })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].QuestionLine1.Value(), std::string(75, 'e'));
+}
+
 // Read as a text file, the bank would be cut before it is read (Overwrite)
 // or garbage added from it (Append): it is refused by whatever name. So is
 // the bank's backup, which Overwrite would replace before reading it.

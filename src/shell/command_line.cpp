@@ -34,7 +34,7 @@ std::string CommandLineError(int argc, const char* const argv[]) {
 std::string UsageText() {
     return "Usage: sparked [-C DIR] [--help | --version]\n"
            "       sparked [-C DIR] export [--encoding cp437|utf-8] FILE\n"
-           "       sparked [-C DIR] import --append|--overwrite [--encoding auto|cp437|utf-8] FILE\n"
+           "       sparked [-C DIR] import --append|--overwrite [--encoding ENCODING] FILE\n"
            "       sparked [-C DIR] check\n"
            "Without a command: the full-screen editor for the data files of the\n"
            "Sparkit question game, QUESTION.DAT, PLAYERS.DAT and SPARKIT.CFG in the\n"
@@ -47,7 +47,8 @@ std::string UsageText() {
            "  import     read FILE (- for standard input) into the bank, over its\n"
            "             questions (--overwrite, which keeps QUESTION.DAT~ first) or\n"
            "             after them (--append); --encoding auto, the default, reads\n"
-           "             a UTF-8 file as UTF-8 and any other byte for byte\n"
+           "             a UTF-8 file as UTF-8 and any other byte for byte; cp437,\n"
+           "             utf-8, latin-1 or windows-1252 read the file as that\n"
            "  check      report what the game or the editor may trip on in the three\n"
            "             files, one line each; changes nothing\n"
            "\n"

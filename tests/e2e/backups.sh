@@ -43,9 +43,10 @@ e2e_keys o
 e2e_wait_for "[ Read Question File ]" || exit 1
 e2e_text "README.md"
 e2e_keys Enter
-# The README holds more than ASCII: the import asks how to read it.
+# The README holds more than ASCII: the import asks how to read it. Read
+# byte for byte, it holds no control code that the export below would name.
 e2e_wait_for "Read the Text File As:" || exit 1
-e2e_keys Enter
+e2e_keys c
 e2e_wait_for "have no right answer 1 to 4." || exit 1
 e2e_wait_for "The first of them is question " || exit 1
 e2e_wait_for "The previous bank is kept in QUESTION.DAT~." || exit 1

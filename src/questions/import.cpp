@@ -1,5 +1,6 @@
 #include "questions/import.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,39 +44,63 @@ constexpr ModeEntry ModeEntries[] = {
     {14, "C Cancel Read Operation", 'C', " Abort Operation and Return to the Edit Question File Menu"},
 };
 
-// Asks for the mode and leaves it in ImportModeChoice.
-void ChooseImportMode() {
+// A box of choices where the mode box stands: its frame, legend and entry
+// texts, the frame one row below the last entry.
+template <typename Entry, std::size_t Count>
+int ChoiceBoxBottom(const Entry (&entries)[Count]) {
+    return entries[Count - 1].row + 1;
+}
+
+template <typename Entry, std::size_t Count>
+void OpenChoiceBox(const char* legend, const Entry (&entries)[Count]) {
     using namespace console;
-    PushRegion(9, 9, 53, 16);
-    DrawFrame(9, 9, 49, 15, NormalColors.Fore, NormalColors.Back);
+    const int bottom = ChoiceBoxBottom(entries);
+    PushRegion(9, 9, 53, bottom + 1);
+    DrawFrame(9, 9, 49, bottom, NormalColors.Fore, NormalColors.Back);
     SetColors(LegendColors);
     GotoXY(10, 10);
-    Write(" Incoming Questions Should:             ");
+    Write(legend);
     SetColors(NormalColors);
-    for (const ModeEntry& entry : ModeEntries) {
+    for (const Entry& entry : entries) {
         GotoXY(12, entry.row);
         Write(entry.text);
     }
+}
 
+template <typename Entry, std::size_t Count>
+void CloseChoiceBox(const Entry (&entries)[Count]) {
+    console::PopRegion(9, 9, 53, ChoiceBoxBottom(entries) + 1);
+}
+
+// The entry whose hot key was typed becomes the choice, as Enter on it would.
+template <typename Entry, std::size_t Count>
+void TakeHotKey(const Entry (&entries)[Count], std::uint8_t& choice) {
+    using namespace console;
+    if (ExtendedKey) return;
+    for (std::uint8_t entry = 1; entry <= Count; ++entry) {
+        if (LastKey == entries[entry - 1].hotKey) {
+            choice = entry;
+            LastKey = KeyEnter;
+        }
+    }
+}
+
+// Asks for the mode and leaves it in ImportModeChoice.
+void ChooseImportMode() {
+    using namespace console;
+    OpenChoiceBox(" Incoming Questions Should:             ", ModeEntries);
     do {
         if (ImportModeChoice < 1 || ImportModeChoice > ModeCancel) ImportModeChoice = ModeOverwrite;
         ShowPrompt(ModeEntries[ImportModeChoice - 1].hint, BarColors.Fore, BarColors.Back);
         LightBarMenu(ImportModeChoice, LastKey, 11, 12, 35, 3);
         LastKey = UpCase(LastKey);
-        if (!ExtendedKey) {
-            for (std::uint8_t entry = 1; entry <= 3; ++entry) {
-                if (LastKey == ModeEntries[entry - 1].hotKey) {
-                    ImportModeChoice = entry;
-                    LastKey = KeyEnter;
-                }
-            }
-        }
+        TakeHotKey(ModeEntries, ImportModeChoice);
         if (LastKey == KeyEsc) {
             ImportModeChoice = ModeCancel;
             LastKey = KeyEnter;
         }
     } while (LastKey != KeyEnter && !AbortFlag);
-    PopRegion(9, 9, 53, 16);
+    CloseChoiceBox(ModeEntries);
 }
 
 struct EncodingEntry {
@@ -95,36 +120,24 @@ constexpr EncodingEntry EncodingEntries[] = {
      platform::TextEncoding::Latin1},
     {15, "W Windows-1252", 'W', " The File was Written by a Windows Program", platform::TextEncoding::Windows1252},
 };
-constexpr std::uint8_t EncodingCount = 4;
+constexpr auto EncodingCount = static_cast<std::uint8_t>(std::size(EncodingEntries));
 
 // Asks how a file with characters beyond ASCII is to be read, the bar first
 // on what it looks to be in; none after Esc.
 std::optional<platform::TextEncoding> ChooseEncoding(platform::TextEncoding looks) {
     using namespace console;
-    PushRegion(9, 9, 53, 17);
-    DrawFrame(9, 9, 49, 16, NormalColors.Fore, NormalColors.Back);
-    SetColors(LegendColors);
-    GotoXY(10, 10);
-    Write(" Read the Text File As:                 ");
-    SetColors(NormalColors);
+    OpenChoiceBox(" Read the Text File As:                 ", EncodingEntries);
     std::uint8_t choice = 1;
     for (std::uint8_t entry = 1; entry <= EncodingCount; ++entry) {
-        GotoXY(12, EncodingEntries[entry - 1].row);
-        Write(EncodingEntries[entry - 1].text);
         if (EncodingEntries[entry - 1].encoding == looks) choice = entry;
     }
     do {
         ShowPrompt(EncodingEntries[choice - 1].hint, BarColors.Fore, BarColors.Back);
         LightBarMenu(choice, LastKey, 11, 12, 35, EncodingCount);
         LastKey = UpCase(LastKey);
-        for (std::uint8_t entry = 1; entry <= EncodingCount && !ExtendedKey; ++entry) {
-            if (LastKey == EncodingEntries[entry - 1].hotKey) {
-                choice = entry;
-                LastKey = KeyEnter;
-            }
-        }
+        TakeHotKey(EncodingEntries, choice);
     } while (LastKey != KeyEnter && LastKey != KeyEsc && !AbortFlag);
-    PopRegion(9, 9, 53, 17);
+    CloseChoiceBox(EncodingEntries);
     if (LastKey == KeyEsc || choice == 0) return std::nullopt;
     return EncodingEntries[choice - 1].encoding;
 }

@@ -90,6 +90,7 @@ TEST_F(QuestionImportTest, OverwriteRefusesAFileWithoutACompleteQuestion) {
         {"eight lines", eightLines, true},
         {"eight lines, then Ctrl-Z", eightLines + "\x1a" + "0\r\n\r\n", true},
         {"Ctrl-Z first", std::string(1, '\x1a') + Block("1"), true},
+        {"nothing but empty lines", Lines(std::vector<std::string>(25)), true},
         {"nine lines, the last without its line end", eightLines + "0", false},
         {"nine lines, the last empty", eightLines + "\r\n", false},
         {"a whole question", Block("1"), false},

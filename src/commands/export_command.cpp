@@ -49,14 +49,14 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
     data::QuestionFileExport file;
     if (const int error = file.Create(line.file)) {
         const std::string why = data::IsDataFile(line.file) ? line.file + ": is a data file, never written over"
-                                                            : platform::DosFailureText(line.file, error);
+                                                            : WriteFailureText(line.file, error);
         Tell(errors, "export: " + why + "; nothing written");
         return ExitFailed;
     }
     const int error = file.WriteBank(line.encoding, progress.Report());
     progress.Finish();
     if (error == platform::DosOk) return TellUnsafeCodes(file.Unsafe(), errors);
-    Tell(errors, "export: " + platform::DosFailureText(line.file, error) +
+    Tell(errors, "export: " + WriteFailureText(line.file, error) +
                      (file.Replacing() ? "; the old file is kept" : "; no file written"));
     return ExitFailed;
 }

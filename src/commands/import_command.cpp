@@ -62,7 +62,7 @@ bool OpenBank(std::ostream& errors) {
     data::QuestionRecord blank;
     data::BlankQuestion(blank);
     if (const int error = data::OpenOrCreate(data::QuestionBank, BankName, data::EncodeQuestion(blank))) {
-        Tell(errors, "import: " + platform::DosFailureText(BankName, error) + "; nothing imported");
+        Tell(errors, "import: " + WriteFailureText(BankName, error) + "; nothing imported");
         return false;
     }
     if (!data::QuestionBank.LockAgainstOtherEditors()) {
@@ -118,7 +118,7 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
         return ExitFailed;
     }
     if (result.backupError != platform::DosOk) {
-        Tell(errors, "import: " + platform::DosFailureText(BankName + "~", result.backupError) +
+        Tell(errors, "import: " + WriteFailureText(BankName + "~", result.backupError) +
                          ": no backup of the bank could be made; the bank is unchanged");
         return ExitFailed;
     }

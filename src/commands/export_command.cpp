@@ -18,8 +18,8 @@ namespace {
 const std::string BankName(data::QuestionBankName);
 
 // The file is written, but a script must not take it for a copy of the bank.
-int TellUnsafeCodes(const data::UnsafeCodes& unsafe, std::ostream& errors) {
-    const std::vector<std::string> report = data::UnsafeCodesReport(unsafe);
+int TellFindings(const data::ExportFindings& findings, std::ostream& errors) {
+    const std::vector<std::string> report = data::ExportReport(findings);
     for (const std::string& line : report) Tell(errors, "export: " + line);
     return report.empty() ? ExitDone : ExitFailed;
 }
@@ -32,13 +32,13 @@ int ExportToStandardOutput(const CommandLine& line, ProgressMeter& progress, std
         if (outputError == platform::DosOk) outputError = error;
         return error;
     };
-    data::UnsafeCodes unsafe;
-    const int error = data::WriteAllQuestions(data::EncodedSink(sink, line.encoding), progress.Report(), &unsafe,
+    data::ExportFindings findings;
+    const int error = data::WriteAllQuestions(data::EncodedSink(sink, line.encoding), progress.Report(), &findings,
                                               line.encoding);
     const int flushed = out.Flush();
     if (outputError == platform::DosOk) outputError = flushed;
     progress.Finish();
-    if (error == platform::DosOk && outputError == platform::DosOk) return TellUnsafeCodes(unsafe, errors);
+    if (error == platform::DosOk && outputError == platform::DosOk) return TellFindings(findings, errors);
     const std::string failure = outputError != platform::DosOk ? platform::DosFailureText("standard output", outputError)
                                                                : platform::DosFailureText(BankName, error);
     Tell(errors, "export: " + failure + "; the output is incomplete");
@@ -55,7 +55,7 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
     }
     const int error = file.WriteBank(line.encoding, progress.Report());
     progress.Finish();
-    if (error == platform::DosOk) return TellUnsafeCodes(file.Unsafe(), errors);
+    if (error == platform::DosOk) return TellFindings(file.Findings(), errors);
     Tell(errors, "export: " + WriteFailureText(line.file, error) +
                      (file.Replacing() ? "; the old file is kept" : "; no file written"));
     return ExitFailed;

@@ -8,6 +8,7 @@
 #include "data/record_runs.h"
 #include "platform/backup_file.h"
 #include "platform/dos_error.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 
 namespace data {
@@ -23,50 +24,74 @@ bool HoldsUnsafeCode(std::string_view text, platform::TextEncoding encoding) {
     return text.find_first_of(unsafe) != std::string_view::npos;
 }
 
+// The six texts of a question, as the file has them.
+template <typename Visit>
+void ForEachText(const QuestionRecord& record, Visit visit) {
+    visit(record.QuestionLine1.View());
+    visit(record.QuestionLine2.View());
+    for (const auto& answer : record.Answers) visit(answer.View());
+}
+
 }  // namespace
 
 bool HoldsUnsafeCodes(const QuestionRecord& record, platform::TextEncoding encoding) {
-    bool unsafe = HoldsUnsafeCode(record.QuestionLine1.View(), encoding) ||
-                  HoldsUnsafeCode(record.QuestionLine2.View(), encoding);
-    for (const auto& answer : record.Answers) unsafe = unsafe || HoldsUnsafeCode(answer.View(), encoding);
+    bool unsafe = false;
+    ForEachText(record, [&](std::string_view text) { unsafe = unsafe || HoldsUnsafeCode(text, encoding); });
     return unsafe;
 }
 
-std::vector<std::string> UnsafeCodesReport(const UnsafeCodes& unsafe) {
-    if (unsafe.questions == 0) return {};
-    std::string numbers;
-    for (std::size_t i = 0; i < unsafe.firstFew.size(); ++i) {
-        numbers += (i == 0 ? "" : ", ") + std::to_string(unsafe.firstFew[i]);
+std::vector<std::string> ExportReport(const ExportFindings& findings) {
+    std::vector<std::string> lines;
+    if (findings.unsafeQuestions > 0) {
+        std::string numbers;
+        for (std::size_t i = 0; i < findings.firstUnsafe.size(); ++i) {
+            numbers += (i == 0 ? "" : ", ") + std::to_string(findings.firstUnsafe[i]);
+        }
+        const bool more = static_cast<std::size_t>(findings.unsafeQuestions) > findings.firstUnsafe.size();
+        if (more) numbers += ", ...";
+        if (findings.unsafeQuestions == 1) {
+            lines.push_back("Question " + numbers + " holds codes (CR, LF, Ctrl-Z, Esc or NUL) that");
+            lines.push_back("the file cannot give back as they are.");
+        } else {
+            lines.push_back(std::to_string(findings.unsafeQuestions) +
+                            " questions hold codes (CR, LF, Ctrl-Z, Esc or NUL) that");
+            lines.push_back("the file cannot give back as they are: " + numbers + (more ? "" : "."));
+        }
     }
-    const bool more = static_cast<std::size_t>(unsafe.questions) > unsafe.firstFew.size();
-    if (more) numbers += ", ...";
-    if (unsafe.questions == 1) {
-        return {"Question " + numbers + " holds codes (CR, LF, Ctrl-Z, Esc or NUL) that",
-                "the file cannot give back as they are."};
+    if (findings.looksLikeUtf8) {
+        lines.push_back("Its bytes happen to look like UTF-8:");
+        lines.push_back("read it back as code page 437 to keep them.");
     }
-    return {std::to_string(unsafe.questions) + " questions hold codes (CR, LF, Ctrl-Z, Esc or NUL) that",
-            "the file cannot give back as they are: " + numbers + (more ? "" : ".")};
+    return lines;
 }
 
-int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress, UnsafeCodes* unsafe,
+int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress, ExportFindings* findings,
                       platform::TextEncoding encoding) {
     std::int32_t records = 0;
     int error = QuestionBank.CountRecords(records);
     const std::int32_t count = std::max(0, records - 1);
     RecordReader reader(QuestionBank, 1);
     QuestionBytes bytes{};
+    platform::Utf8Evidence evidence;
     for (std::int32_t n = 1; n <= count && error == platform::DosOk; ++n) {
         error = reader.Next(bytes);
         if (error == platform::DosOk) {
             QuestionBuffer = DecodeQuestion(bytes);
             error = WriteQuestionBlock(sink, QuestionBuffer);
         }
-        if (error == platform::DosOk && unsafe != nullptr && HoldsUnsafeCodes(QuestionBuffer, encoding)) {
-            if (unsafe->firstFew.size() < QuestionsListed) unsafe->firstFew.push_back(n);
-            ++unsafe->questions;
+        if (error == platform::DosOk && findings != nullptr) {
+            if (HoldsUnsafeCodes(QuestionBuffer, encoding)) {
+                if (findings->firstUnsafe.size() < QuestionsListed) findings->firstUnsafe.push_back(n);
+                ++findings->unsafeQuestions;
+            }
+            if (encoding != platform::TextEncoding::Utf8) ForEachText(QuestionBuffer, [&](std::string_view text) {
+                evidence.Add(text);
+            });
         }
         if (progress) progress(n, count);
     }
+    // What the import looks at is the same bytes, line by line as here.
+    if (findings != nullptr) findings->looksLikeUtf8 = evidence.SaysUtf8();
     return error;
 }
 
@@ -80,8 +105,8 @@ int QuestionFileExport::Create(const std::string& name) {
 
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
     const LineSink sink = EncodedSink([this](std::string_view line) { return file_.WriteLine(line); }, encoding);
-    unsafe_ = {};
-    int error = WriteAllQuestions(sink, progress, &unsafe_, encoding);
+    findings_ = {};
+    int error = WriteAllQuestions(sink, progress, &findings_, encoding);
     if (error == platform::DosOk && replacing_) error = platform::MakeBackup(path_);
     if (error != platform::DosOk) {
         file_.Abandon();

@@ -299,6 +299,23 @@ bool Cp437HoldsTextCharacter(char32_t codePoint) {
     return TextCodeOf(codePoint).has_value() || PlainFormOf(codePoint).has_value();
 }
 
+std::size_t Utf8Evidence::Count(std::string_view text, std::size_t at) {
+    const std::optional<Utf8Character> character = Utf8CharacterAt(text, at);
+    if (!character) {
+        ++stray;
+        return 1;
+    }
+    const bool likely = Cp437HoldsTextCharacter(character->codePoint) || character->length > 2;
+    ++(likely ? characters : against);
+    return character->length;
+}
+
+void Utf8Evidence::Add(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        at += static_cast<std::uint8_t>(text[at]) < 0x80 ? 1 : Count(text, at);
+    }
+}
+
 std::string Utf8TextToCp437(std::string_view utf8, std::size_t maxCharacters, std::int64_t& unmappable) {
     std::string out;
     for (std::size_t at = 0; at < utf8.size() && out.size() < maxCharacters;) {

@@ -44,6 +44,24 @@ std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t 
 // typographic punctuation: ’ “ – …) in its plain form.
 bool Cp437HoldsTextCharacter(char32_t codePoint);
 
+// What the bytes of a text say of whether it is UTF-8. Code page 437 text
+// makes two-byte UTF-8 now and then (the corners ╔╗ are C9 BB), mostly a
+// character that code page 437 lacks, and longer forms hardly ever; so a
+// two-byte character it lacks, or more stray bytes than characters, says
+// the text is no UTF-8.
+struct Utf8Evidence {
+    std::int64_t characters = 0;  // UTF-8 characters that say the text is UTF-8
+    std::int64_t against = 0;     // two-byte characters that code page 437 lacks
+    std::int64_t stray = 0;       // bytes beyond ASCII that are part of no character
+
+    // Counts what starts at text[at], a byte beyond ASCII, and gives its length.
+    std::size_t Count(std::string_view text, std::size_t at);
+    // Counts all of text, which holds whole characters.
+    void Add(std::string_view text);
+    bool BeyondAscii() const { return characters + against + stray > 0; }
+    bool SaysUtf8() const { return characters > 0 && against == 0 && stray <= characters; }
+};
+
 // Text file bytes as code page 437 text, at most maxCharacters of it. A
 // character that code page 437 cannot show becomes "?" and is counted in
 // unmappable; typographic punctuation becomes its plain form (' " - ...).

@@ -56,21 +56,12 @@ public:
                 continue;
             }
             afterReturn_ = false;
-            if (const std::optional<Utf8Character> character = Utf8CharacterAt(bytes, at)) {
-                // Code page 437 text makes two-byte UTF-8 now and then (a
-                // corner pair ╔╗ is C9 BB), longer forms hardly ever: a
-                // longer character it lacks (€, 中) still says UTF-8.
-                const bool held = Cp437HoldsTextCharacter(character->codePoint) || character->length > 2;
-                ++(held ? held_ : foreign_);
-                at += character->length;
-                continue;
-            }
-            ++strayBytes_;
-            if (strayLine_ != line_) {
+            const std::int64_t strayBefore = evidence_.stray;
+            at += evidence_.Count(bytes, at);
+            if (evidence_.stray > strayBefore && strayLine_ != line_) {
                 strayLine_ = line_;
                 if (strayLines_++ == 0) firstStrayLine_ = line_;
             }
-            ++at;
         }
     }
 
@@ -95,18 +86,16 @@ public:
     TextSurvey Result(TextEncoding asked) const {
         TextSurvey survey;
         survey.holdsNul = nul_;
-        survey.beyondAscii = held_ + foreign_ + strayBytes_ > 0;
+        survey.beyondAscii = evidence_.BeyondAscii();
         survey.lineFeedIsText = lineEndsWithReturnAndFeed_;
         if (afterText_) {
             survey.ctrlZLine = ctrlZLine_;
             survey.linesAfterCtrlZ = line_ - ctrlZLine_ + (lineOpen_ ? 1 : 0);
         }
-        // A two-byte character that code page 437 lacks, or more stray
-        // bytes than characters, says the text is none.
-        const bool utf8 = held_ > 0 && foreign_ == 0 && strayBytes_ <= held_;
+        const bool utf8 = evidence_.SaysUtf8();
         survey.encoding = asked != TextEncoding::Auto ? asked : utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
         if (survey.encoding == TextEncoding::Utf8) {
-            survey.strayBytes = strayBytes_;
+            survey.strayBytes = evidence_.stray;
             survey.strayLines = strayLines_;
             survey.firstStrayLine = firstStrayLine_;
         }
@@ -129,9 +118,7 @@ private:
     bool afterReturn_ = false;
     bool lineEndsWithReturnAndFeed_ = false;
     bool nul_ = false;
-    std::int64_t held_ = 0;     // UTF-8 characters that say the text is UTF-8
-    std::int64_t foreign_ = 0;  // two-byte UTF-8 characters that code page 437 lacks
-    std::int64_t strayBytes_ = 0;
+    Utf8Evidence evidence_;
     std::int64_t strayLines_ = 0;
     std::int64_t strayLine_ = 0;
     std::int64_t firstStrayLine_ = 0;

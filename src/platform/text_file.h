@@ -18,9 +18,8 @@ namespace platform {
 constexpr std::size_t MaxLineLength = 255;
 
 // How the bytes of a text file stand for code page 437 text: as they are,
-// as UTF-8, as Latin-1 or Windows-1252, or (Auto) as UTF-8 when none of its
-// two-byte UTF-8 characters is one that code page 437 lacks and its other
-// bytes beyond ASCII are no more than its UTF-8 characters, else as they are.
+// as UTF-8, as Latin-1 or Windows-1252, or (Auto) as UTF-8 when what the
+// file holds says so (Utf8Evidence, cp437.h), else as they are.
 enum class TextEncoding { Auto, Cp437, Utf8, Latin1, Windows1252 };
 
 // What a look through the whole file found, before any line is read. Line

@@ -41,7 +41,7 @@ void WriteTextFile() {
         console::ErrorBox(ErrorBoxRow,
                           "Error #" + console::NumberText(error) + " occured creating " + TextFileName + "!",
                           file.Replacing() ? "Operation Failed.  Old file kept." : "Operation Failed.");
-    } else if (const std::vector<std::string> report = data::UnsafeCodesReport(file.Unsafe()); !report.empty()) {
+    } else if (const std::vector<std::string> report = data::ExportReport(file.Findings()); !report.empty()) {
         console::MessageBox(ErrorBoxRow, report);
     }
     console::ProgressClose(ProgressRow);

@@ -48,8 +48,8 @@ std::vector<QuestionRecord> QuestionsHolding(std::uint8_t byte) {
     for (int field = 0; field < TextFields; ++field) {
         QuestionRecord question;
         data::BlankQuestion(question);
-        for (int other = 0; other < TextFields; ++other) Field(question, other).Set("t" + std::to_string(other));
-        Field(question, field).Set(std::string("x") + static_cast<char>(byte) + "y");
+        for (int other = 0; other < TextFields; ++other) Field(question, other).Set(std::string{'t', char('0' + other)});
+        Field(question, field).Set(std::string{'x', static_cast<char>(byte), 'y'});
         question.CorrectAnswer = 3;
         question.TimesRight = 7;
         question.TimesWrong = -2;
@@ -93,11 +93,11 @@ protected:
     // Exports the bank in one encoding and reads it back in another into an
     // empty bank, so that nothing of the bank exported can pass for a
     // question read back.
-    ImportResult ExportAndImport(TextEncoding exported, TextEncoding imported, data::UnsafeCodes& unsafe) {
+    ImportResult ExportAndImport(TextEncoding exported, TextEncoding imported, data::ExportFindings& findings) {
         data::QuestionFileExport file;
         EXPECT_EQ(file.Create("out.txt"), platform::DosOk);
         EXPECT_EQ(file.WriteBank(exported), platform::DosOk);
-        unsafe = file.Unsafe();
+        findings = file.Findings();
         data::QuestionBank.Close();
         OpenBank({});
         return Import("out.txt", imported, ImportMode::Append);
@@ -143,10 +143,11 @@ TEST_F(TextRoundTripTest, EveryByteInEveryTextFieldInEachEncodingBothWays) {
         for (int byte = 1; byte <= 255; ++byte) {
             const std::vector<QuestionRecord> questions = QuestionsHolding(static_cast<std::uint8_t>(byte));
             OpenBank(questions);
-            data::UnsafeCodes unsafe;
-            const ImportResult result = ExportAndImport(pair.exported, pair.imported, unsafe);
+            data::ExportFindings findings;
+            const ImportResult result = ExportAndImport(pair.exported, pair.imported, findings);
             EXPECT_EQ(result.error, platform::DosOk) << byte;
-            if (unsafe.questions > 0) flagged.insert(byte);
+            EXPECT_FALSE(findings.looksLikeUtf8) << byte;
+            if (findings.unsafeQuestions > 0) flagged.insert(byte);
             const std::vector<QuestionRecord> records = BankRecords();
             bool same = records.size() == questions.size() + 1;
             for (std::size_t n = 1; same && n < records.size(); ++n) same = SameTexts(records[n], questions[n - 1]);
@@ -169,13 +170,42 @@ TEST_F(TextRoundTripTest, BoxCharactersThatLookLikeUtf8ComeBackAsTheyWere) {
     question.QuestionLine1.Set("\xC9\xBB and \xC8\xBC are corners");
     question.Answers[0].Set("\xC3\xA1 is \xC3 then \xA1");  // ├á: would read as á
     OpenBank({question, question});
-    data::UnsafeCodes unsafe;
+    data::ExportFindings unsafe;
     const ImportResult result = ExportAndImport(TextEncoding::Cp437, TextEncoding::Auto, unsafe);
     EXPECT_EQ(result.survey.encoding, TextEncoding::Cp437);
     const std::vector<QuestionRecord> records = BankRecords();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].QuestionLine1.Value(), "\xC9\xBB and \xC8\xBC are corners");
     EXPECT_TRUE(SameTexts(records[2], question));
+}
+
+// A code page 437 text whose bytes are all well-formed UTF-8 of characters
+// code page 437 holds (├á is C3 A0, à in UTF-8) cannot be told from UTF-8 by
+// the import: the export says so, and read as code page 437 it comes back.
+TEST_F(TextRoundTripTest, AnExportWhoseBytesLookLikeUtf8SaysSo) {
+    QuestionRecord question;
+    data::BlankQuestion(question);
+    question.QuestionLine1.Set("\xC3\xA0 la carte");
+    OpenBank({question});
+    data::ExportFindings findings;
+    ImportResult result = ExportAndImport(TextEncoding::Cp437, TextEncoding::Auto, findings);
+    EXPECT_TRUE(findings.looksLikeUtf8);
+    EXPECT_EQ(data::ExportReport(findings), (std::vector<std::string>{"Its bytes happen to look like UTF-8:",
+                                                                      "read it back as code page 437 to keep them."}));
+    EXPECT_EQ(result.survey.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), "\x85 la carte");
+    data::QuestionBank.Close();
+
+    OpenBank({question});
+    result = ExportAndImport(TextEncoding::Cp437, TextEncoding::Cp437, findings);
+    EXPECT_TRUE(SameTexts(BankRecords()[1], question));
+    data::QuestionBank.Close();
+
+    // In UTF-8 there is nothing to tell.
+    OpenBank({question});
+    result = ExportAndImport(TextEncoding::Utf8, TextEncoding::Auto, findings);
+    EXPECT_FALSE(findings.looksLikeUtf8);
+    EXPECT_TRUE(SameTexts(BankRecords()[1], question));
 }
 
 // A UTF-8 pack with a line pasted from Windows stays UTF-8, the odd bytes
@@ -267,7 +297,7 @@ TEST_F(TextRoundTripTest, TheExportNamesTheQuestionsWhoseCodesDoNotReadBack) {
     for (const char code : std::string("a\r\n\x1a\x1b" "b\0"s)) {
         QuestionRecord question;
         data::BlankQuestion(question);
-        question.Answers[2].Set(std::string("x") + code);
+        question.Answers[2].Set(std::string{'x', code});
         questions.push_back(question);
     }
     OpenBank(questions);
@@ -287,8 +317,8 @@ TEST_F(TextRoundTripTest, TheExportNamesTheQuestionsWhoseCodesDoNotReadBack) {
         data::QuestionFileExport file;
         ASSERT_EQ(file.Create("out.txt"), platform::DosOk);
         ASSERT_EQ(file.WriteBank(c.encoding), platform::DosOk);
-        EXPECT_EQ(file.Unsafe().firstFew, c.named);
-        EXPECT_EQ(data::UnsafeCodesReport(file.Unsafe()), c.report);
+        EXPECT_EQ(file.Findings().firstUnsafe, c.named);
+        EXPECT_EQ(data::ExportReport(file.Findings()), c.report);
     }
     // The file is written all the same; in UTF-8 the codes are glyphs.
     EXPECT_NE(ReadFile("out.txt").find("x\xE2\x99\xAA\r\n"), std::string::npos);  // CR as ♪
@@ -302,8 +332,8 @@ TEST_F(TextRoundTripTest, TheExportListsTheFirstFiveOfMany) {
     data::QuestionFileExport file;
     ASSERT_EQ(file.Create("out.txt"), platform::DosOk);
     ASSERT_EQ(file.WriteBank(TextEncoding::Cp437), platform::DosOk);
-    EXPECT_EQ(file.Unsafe().questions, 12);
-    EXPECT_EQ(data::UnsafeCodesReport(file.Unsafe())[1], "the file cannot give back as they are: 1, 2, 3, 4, 5, ...");
+    EXPECT_EQ(file.Findings().unsafeQuestions, 12);
+    EXPECT_EQ(data::ExportReport(file.Findings())[1], "the file cannot give back as they are: 1, 2, 3, 4, 5, ...");
 }
 
 }  // namespace

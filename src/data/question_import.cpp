@@ -253,9 +253,13 @@ std::vector<std::string> ImportReport(const ImportResult& result) {
         lines.push_back(std::to_string(survey.strayBytes) + ForCount(survey.strayBytes, " byte", " bytes") + " on " +
                         std::to_string(survey.strayLines) + ForCount(survey.strayLines, " line", " lines") +
                         ForCount(survey.strayBytes, " is not UTF-8 and was", " are not UTF-8 and were") +
-                        " read as Windows-1252;");
-        lines.push_back(ForCount(survey.strayLines, "it is line ", "the first is line ") +
-                        std::to_string(survey.firstStrayLine) + ".");
+                        " read as Windows-1252:");
+        std::string numbers;
+        for (const std::int64_t line : survey.firstStrayLines) {
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+        }
+        const bool more = survey.strayLines > static_cast<std::int64_t>(survey.firstStrayLines.size());
+        lines.push_back(ForCount(survey.strayLines, "line ", "lines ") + numbers + (more ? ", ..." : "."));
     }
     if (result.unmappable > 0) {
         lines.push_back(std::to_string(result.unmappable) +

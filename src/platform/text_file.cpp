@@ -60,7 +60,8 @@ public:
             at += evidence_.Count(bytes, at);
             if (evidence_.stray > strayBefore && strayLine_ != line_) {
                 strayLine_ = line_;
-                if (strayLines_++ == 0) firstStrayLine_ = line_;
+                if (firstStrayLines_.size() < TextSurvey::StrayLinesNamed) firstStrayLines_.push_back(line_);
+                ++strayLines_;
             }
         }
     }
@@ -97,7 +98,7 @@ public:
         if (survey.encoding == TextEncoding::Utf8) {
             survey.strayBytes = evidence_.stray;
             survey.strayLines = strayLines_;
-            survey.firstStrayLine = firstStrayLine_;
+            survey.firstStrayLines = firstStrayLines_;
         }
         return survey;
     }
@@ -121,7 +122,7 @@ private:
     Utf8Evidence evidence_;
     std::int64_t strayLines_ = 0;
     std::int64_t strayLine_ = 0;
-    std::int64_t firstStrayLine_ = 0;
+    std::vector<std::int64_t> firstStrayLines_;
     bool ended_ = false;
     std::int64_t ctrlZLine_ = 0;
     bool lineOpen_ = false;     // the last line after the Ctrl-Z has no line end yet

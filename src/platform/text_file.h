@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_file.h"
 #include "platform/file_replacement.h"
@@ -37,7 +38,10 @@ struct TextSurvey {
     // Read as UTF-8: the bytes that are not, taken as Windows-1252, and the lines they are on.
     std::int64_t strayBytes = 0;
     std::int64_t strayLines = 0;
-    std::int64_t firstStrayLine = 0;
+    std::vector<std::int64_t> firstStrayLines;  // the first few of those lines
+
+    // As many stray lines as a line of a report has room to name.
+    static constexpr std::size_t StrayLinesNamed = 5;
 };
 
 // The file is read a piece at a time, so a reader holds little memory

@@ -178,7 +178,7 @@ TEST_F(TextFileTest, TheSurveySaysWhatTheLinesDoNotShow) {
         {"UTF-16 without a byte order mark", "a\0\r\0\n\0"s, {.holdsNul = true}},
         {"stray bytes of a UTF-8 file", "\xC3\xA9\xC3\xA9\xC3\xA9\r\nok\r\nCaf\xE9 \xE0\r\n\xC3\xA9\n\xE8\r\n",
          {.encoding = TextEncoding::Utf8, .beyondAscii = true, .lineFeedIsText = true, .strayBytes = 3,
-          .strayLines = 2, .firstStrayLine = 3}},
+          .strayLines = 2, .firstStrayLines = {3, 5}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
@@ -194,7 +194,7 @@ TEST_F(TextFileTest, TheSurveySaysWhatTheLinesDoNotShow) {
         EXPECT_EQ(survey.linesAfterCtrlZ, c.expected.linesAfterCtrlZ);
         EXPECT_EQ(survey.strayBytes, c.expected.strayBytes);
         EXPECT_EQ(survey.strayLines, c.expected.strayLines);
-        EXPECT_EQ(survey.firstStrayLine, c.expected.firstStrayLine);
+        EXPECT_EQ(survey.firstStrayLines, c.expected.firstStrayLines);
     }
 }
 

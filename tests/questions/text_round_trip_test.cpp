@@ -228,10 +228,22 @@ TEST_F(TextRoundTripTest, AUtf8PackWithALatin1LineIsReadAsUtf8AndSaysWhere) {
     EXPECT_EQ(records[4].Answers[0].Value(), "na\x8Bve");
     EXPECT_EQ(data::ImportReport(result),
               (std::vector<std::string>{"Read as UTF-8.",
-                                        "3 bytes on 1 line are not UTF-8 and were read as Windows-1252;",
-                                        "it is line 11.",
+                                        "3 bytes on 1 line are not UTF-8 and were read as Windows-1252:",
+                                        "line 11.",
                                         "1 character of the file is not in code page 437",
                                         "and was stored as \"?\"; the first is in question 4."}));
+}
+
+// The report names the first few lines with stray bytes.
+TEST_F(TextRoundTripTest, StrayBytesOnManyLinesNameTheFirstFive) {
+    std::string pack;
+    for (int n = 1; n <= 7; ++n) pack += Block("Caf\xC3\xA9 " + std::to_string(n), "Caf\xE9");
+    const ImportResult result = ImportText(pack);
+    EXPECT_EQ(result.survey.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(data::ImportReport(result),
+              (std::vector<std::string>{"Read as UTF-8.",
+                                        "7 bytes on 7 lines are not UTF-8 and were read as Windows-1252:",
+                                        "lines 3, 13, 23, 33, 43, ..."}));
 }
 
 TEST_F(TextRoundTripTest, SingleByteEncodingsReadAsAsked) {

@@ -18,10 +18,14 @@ constexpr CommandName CommandNames[] = {
     {"check", Command::Check},
 };
 
-std::optional<platform::TextEncoding> EncodingNamed(std::string_view name, bool autoAllowed) {
+// The export writes code page 437 or UTF-8 only; the import reads more.
+std::optional<platform::TextEncoding> EncodingNamed(std::string_view name, bool importing) {
     if (name == "cp437") return platform::TextEncoding::Cp437;
     if (name == "utf-8" || name == "utf8") return platform::TextEncoding::Utf8;
-    if (name == "auto" && autoAllowed) return platform::TextEncoding::Auto;
+    if (!importing) return std::nullopt;
+    if (name == "auto") return platform::TextEncoding::Auto;
+    if (name == "latin-1" || name == "latin1") return platform::TextEncoding::Latin1;
+    if (name == "windows-1252" || name == "cp1252") return platform::TextEncoding::Windows1252;
     return std::nullopt;
 }
 
@@ -70,7 +74,7 @@ std::string ReadCommandArguments(const std::vector<std::string>& arguments, std:
             const std::optional<platform::TextEncoding> encoding = EncodingNamed(value, importing);
             if (!encoding) {
                 return std::string(name) + ": unknown encoding '" + value + "' (" +
-                       (importing ? "auto, cp437 or utf-8" : "cp437 or utf-8") + ")";
+                       (importing ? "auto, cp437, utf-8, latin-1 or windows-1252" : "cp437 or utf-8") + ")";
             }
             line.encoding = *encoding;
         } else {
@@ -87,6 +91,8 @@ std::string ReadCommandArguments(const std::vector<std::string>& arguments, std:
     if (files.empty()) return std::string(name) + ": name the file (- for standard " +
                               (importing ? "input" : "output") + ")";
     if (files.size() > 1) return std::string(name) + ": one file only";
+    // An empty name (a variable that was never set) names no file at all.
+    if (files.front().empty()) return std::string(name) + ": the file name is empty";
     line.file = files.front();
     return "";
 }

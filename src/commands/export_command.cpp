@@ -17,6 +17,13 @@ namespace {
 
 const std::string BankName(data::QuestionBankName);
 
+// The file is written, but a script must not take it for a copy of the bank.
+int TellFindings(const data::ExportFindings& findings, std::ostream& errors) {
+    const std::vector<std::string> report = data::ExportReport(findings);
+    for (const std::string& line : report) Tell(errors, "export: " + line);
+    return report.empty() ? ExitDone : ExitFailed;
+}
+
 int ExportToStandardOutput(const CommandLine& line, ProgressMeter& progress, std::ostream& errors) {
     platform::StandardOutput out;
     int outputError = platform::DosOk;
@@ -25,11 +32,13 @@ int ExportToStandardOutput(const CommandLine& line, ProgressMeter& progress, std
         if (outputError == platform::DosOk) outputError = error;
         return error;
     };
-    const int error = data::WriteAllQuestions(data::EncodedSink(sink, line.encoding), progress.Report());
+    data::ExportFindings findings;
+    const int error = data::WriteAllQuestions(data::EncodedSink(sink, line.encoding), progress.Report(), &findings,
+                                              line.encoding);
     const int flushed = out.Flush();
     if (outputError == platform::DosOk) outputError = flushed;
     progress.Finish();
-    if (error == platform::DosOk && outputError == platform::DosOk) return ExitDone;
+    if (error == platform::DosOk && outputError == platform::DosOk) return TellFindings(findings, errors);
     const std::string failure = outputError != platform::DosOk ? platform::DosFailureText("standard output", outputError)
                                                                : platform::DosFailureText(BankName, error);
     Tell(errors, "export: " + failure + "; the output is incomplete");
@@ -40,14 +49,14 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
     data::QuestionFileExport file;
     if (const int error = file.Create(line.file)) {
         const std::string why = data::IsDataFile(line.file) ? line.file + ": is a data file, never written over"
-                                                            : platform::DosFailureText(line.file, error);
+                                                            : WriteFailureText(line.file, error);
         Tell(errors, "export: " + why + "; nothing written");
         return ExitFailed;
     }
     const int error = file.WriteBank(line.encoding, progress.Report());
     progress.Finish();
-    if (error == platform::DosOk) return ExitDone;
-    Tell(errors, "export: " + platform::DosFailureText(line.file, error) +
+    if (error == platform::DosOk) return TellFindings(file.Findings(), errors);
+    Tell(errors, "export: " + WriteFailureText(line.file, error) +
                      (file.Replacing() ? "; the old file is kept" : "; no file written"));
     return ExitFailed;
 }

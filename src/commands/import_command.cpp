@@ -1,6 +1,8 @@
 #include "commands/import_command.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "commands/interrupted_import.h"
@@ -71,7 +73,7 @@ bool OpenBank(std::ostream& errors) {
     data::QuestionRecord blank;
     data::BlankQuestion(blank);
     if (const int error = data::OpenOrCreate(data::QuestionBank, BankName, data::EncodeQuestion(blank))) {
-        Tell(errors, "import: " + platform::DosFailureText(BankName, error) + "; nothing imported");
+        Tell(errors, "import: " + WriteFailureText(BankName, error) + "; nothing imported");
         return false;
     }
     if (!data::QuestionBank.LockAgainstOtherEditors()) {
@@ -82,11 +84,31 @@ bool OpenBank(std::ostream& errors) {
     return FinishInterruptedWork(errors);
 }
 
-int OpenTextFile(platform::TextReader& file, const std::string& name) {
-    if (name != "-") return data::OpenQuestionFile(file, name);
-    if (const int error = file.OpenStandardInput()) return error;
-    if (data::ReadsADataFile(file)) return platform::DosAccessDenied;
-    return data::RefuseUtf16(file);
+data::QuestionFileOpening OpenTextFile(platform::TextReader& file, const std::string& name,
+                                       platform::TextEncoding encoding) {
+    if (name != "-") return data::OpenQuestionFile(file, name, encoding);
+    if (const int error = file.OpenStandardInput()) return {error, data::FileRefusal::None};
+    return data::CheckQuestionFile(file, encoding);
+}
+
+// Why the text file is not read, as the command line says it.
+std::string OpeningFailure(const std::string& shown, const std::string& directory,
+                           const data::QuestionFileOpening& opening) {
+    switch (opening.refusal) {
+        case data::FileRefusal::DataFile: return shown + ": is a data file, never read as questions";
+        case data::FileRefusal::Utf16: return shown + ": is in UTF-16; save it as UTF-8 (DOS error 13)";
+        case data::FileRefusal::NotText: return shown + " is not a text file";
+        case data::FileRefusal::None: break;
+    }
+    // With -C a relative name is looked for in that directory, which the
+    // user may not have thought of: the path looked at says so.
+    const bool notFound = opening.error == platform::DosFileNotFound || opening.error == platform::DosPathNotFound;
+    if (notFound && !directory.empty() && shown != "standard input" && shown.front() != '/') {
+        std::error_code ignored;
+        return platform::DosFailureText(shown, opening.error) + "; looked for as " +
+               std::filesystem::absolute(shown, ignored).string();
+    }
+    return platform::DosFailureText(shown, opening.error);
 }
 
 std::string TextFileShown(const std::string& name) { return name == "-" ? "standard input" : name; }
@@ -116,7 +138,7 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
         return ExitFailed;
     }
     if (result.backupError != platform::DosOk) {
-        Tell(errors, "import: " + platform::DosFailureText(BankName + "~", result.backupError) +
+        Tell(errors, "import: " + WriteFailureText(BankName + "~", result.backupError) +
                          ": no backup of the bank could be made; the bank is unchanged");
         return ExitFailed;
     }
@@ -130,6 +152,10 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
                          ": the import's journal could not be made; the bank is unchanged");
         return ExitFailed;
     }
+    if (result.notText) {
+        Tell(errors, "import: " + shown + " is not a text file; the bank is unchanged");
+        return ExitFailed;
+    }
     for (const std::string& report : data::ImportReport(result)) Tell(errors, "import: " + report);
     if (result.error != platform::DosOk) {
         Tell(errors, "import: " + platform::DosFailureText(result.textFileFailed ? shown : BankName, result.error) +
@@ -139,8 +165,8 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
     }
     Tell(errors, "import: stored " + Questions(result.stored));
     // A script that goes on after success (removing the file it imported,
-    // say) would lose the questions the full bank could not take.
-    return result.leftOut > 0 ? ExitFailed : ExitDone;
+    // say) would lose the questions the file held but the bank did not take.
+    return data::ImportLeftSomethingOut(result) ? ExitFailed : ExitDone;
 }
 
 }  // namespace
@@ -155,12 +181,10 @@ int RunImport(const CommandLine& line, std::ostream& errors, bool showProgress) 
     // The text file first, so that one that cannot be read leaves even a
     // missing bank uncreated.
     platform::TextReader file;
-    if (const int error = OpenTextFile(file, line.file)) {
-        const std::string shown = TextFileShown(line.file);
-        const std::string why = error == platform::DosInvalidData
-                                    ? shown + ": is in UTF-16; save it as UTF-8 (DOS error 13)"
-                                    : platform::DosFailureText(shown, error);
-        Tell(errors, "import: " + why + "; the bank is unchanged");
+    const data::QuestionFileOpening opening = OpenTextFile(file, line.file, line.encoding);
+    if (opening.error != platform::DosOk) {
+        Tell(errors, "import: " + OpeningFailure(TextFileShown(line.file), line.directory, opening) +
+                         "; the bank is unchanged");
         return exitStatus(ExitFailed);
     }
     if (!OpenBank(errors)) return exitStatus(ExitFailed);

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "data/data_files.h"
+#include "platform/dos_error.h"
+#include "platform/dos_file.h"
 
 namespace commands {
 
@@ -65,6 +67,11 @@ void Tell(std::ostream& errors, std::string_view text) {
 std::string WorkUnderWay(const std::string& bankName) {
     return bankName + ": an import or a shuffle is under way and did not end within " +
            std::to_string(data::WaitForOtherWorkMilliseconds / 1000) + " seconds; try again once it is done";
+}
+
+std::string WriteFailureText(const std::string& name, int dosError) {
+    const bool readOnly = dosError == platform::DosAccessDenied && platform::IsOnReadOnlyFileSystem(name);
+    return platform::DosFailureText(name, dosError) + (readOnly ? ": the file system is read-only" : "");
 }
 
 }  // namespace commands

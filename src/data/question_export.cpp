@@ -4,25 +4,91 @@
 
 #include "data/data_files.h"
 #include "data/record_runs.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
 namespace data {
 
-int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress) {
+namespace {
+
+// As many as a line of a box has room for.
+constexpr std::size_t QuestionsListed = 5;
+
+bool HoldsUnsafeCode(std::string_view text, platform::TextEncoding encoding) {
+    const std::string_view unsafe = encoding == platform::TextEncoding::Utf8 ? std::string_view("\0", 1)
+                                                                             : std::string_view("\0\n\r\x1a\x1b", 5);
+    return text.find_first_of(unsafe) != std::string_view::npos;
+}
+
+// The six texts of a question, as the file has them.
+template <typename Visit>
+void ForEachText(const QuestionRecord& record, Visit visit) {
+    visit(record.QuestionLine1.View());
+    visit(record.QuestionLine2.View());
+    for (const auto& answer : record.Answers) visit(answer.View());
+}
+
+}  // namespace
+
+bool HoldsUnsafeCodes(const QuestionRecord& record, platform::TextEncoding encoding) {
+    bool unsafe = false;
+    ForEachText(record, [&](std::string_view text) { unsafe = unsafe || HoldsUnsafeCode(text, encoding); });
+    return unsafe;
+}
+
+std::vector<std::string> ExportReport(const ExportFindings& findings) {
+    std::vector<std::string> lines;
+    if (findings.unsafeQuestions > 0) {
+        std::string numbers;
+        for (std::size_t i = 0; i < findings.firstUnsafe.size(); ++i) {
+            numbers += (i == 0 ? "" : ", ") + std::to_string(findings.firstUnsafe[i]);
+        }
+        const bool more = static_cast<std::size_t>(findings.unsafeQuestions) > findings.firstUnsafe.size();
+        if (more) numbers += ", ...";
+        if (findings.unsafeQuestions == 1) {
+            lines.push_back("Question " + numbers + " holds codes (CR, LF, Ctrl-Z, Esc or NUL) that");
+            lines.push_back("the file cannot give back as they are.");
+        } else {
+            lines.push_back(std::to_string(findings.unsafeQuestions) +
+                            " questions hold codes (CR, LF, Ctrl-Z, Esc or NUL) that");
+            lines.push_back("the file cannot give back as they are: " + numbers + (more ? "" : "."));
+        }
+    }
+    if (findings.looksLikeUtf8) {
+        lines.push_back("Its bytes happen to look like UTF-8:");
+        lines.push_back("read it back as code page 437 to keep them.");
+    }
+    return lines;
+}
+
+int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress, ExportFindings* findings,
+                      platform::TextEncoding encoding) {
     std::int32_t records = 0;
     int error = QuestionBank.CountRecords(records);
     const std::int32_t count = std::max(0, records - 1);
     RecordReader reader(QuestionBank, 1);
     QuestionBytes bytes{};
+    platform::Utf8Evidence evidence;
     for (std::int32_t n = 1; n <= count && error == platform::DosOk; ++n) {
         error = reader.Next(bytes);
         if (error == platform::DosOk) {
             QuestionBuffer = DecodeQuestion(bytes);
             error = WriteQuestionBlock(sink, QuestionBuffer);
         }
+        if (error == platform::DosOk && findings != nullptr) {
+            if (HoldsUnsafeCodes(QuestionBuffer, encoding)) {
+                if (findings->firstUnsafe.size() < QuestionsListed) findings->firstUnsafe.push_back(n);
+                ++findings->unsafeQuestions;
+            }
+            if (encoding != platform::TextEncoding::Utf8) ForEachText(QuestionBuffer, [&](std::string_view text) {
+                evidence.Add(text);
+            });
+        }
         if (progress) progress(n, count);
     }
+    // What the import looks at is the same bytes, line by line as here.
+    if (findings != nullptr) findings->looksLikeUtf8 = evidence.SaysUtf8();
     return error;
 }
 
@@ -38,7 +104,8 @@ int QuestionFileExport::Create(const std::string& name) {
 
 int QuestionFileExport::WriteBank(platform::TextEncoding encoding, const ProgressReport& progress) {
     const LineSink sink = EncodedSink([this](std::string_view line) { return file_.WriteLine(line); }, encoding);
-    int error = WriteAllQuestions(sink, progress);
+    findings_ = {};
+    int error = WriteAllQuestions(sink, progress, &findings_, encoding);
     // The backup's older generation goes only for a new file that is whole.
     if (error == platform::DosOk) error = file_.Complete();
     if (error == platform::DosOk && replacing_) error = file_.BackUpOldFile();

@@ -23,16 +23,24 @@ bool HasRightAnswer(const QuestionRecord& question) {
     return question.CorrectAnswer >= 1 && question.CorrectAnswer <= 4;
 }
 
-// Reads the next block into QuestionBuffer, all but its separator. False at
-// the end of the file, where no block begins, and on a failure, whose
-// error number is left in error.
-bool ReadNextBlock(platform::TextReader& file, int& error) {
-    BlankQuestion(QuestionBuffer);
+// Reads the next block into record, all but its separator. False at the
+// end of the file, where no block begins, and on a failure, whose error
+// number is left in block.error.
+bool ReadNextBlock(platform::TextReader& file, QuestionRecord& record, BlockReading& block) {
+    // Whole, so that no byte of an earlier question stays behind its texts.
+    record = QuestionRecord{};
+    BlankQuestion(record);
     std::string firstLine;
-    error = file.ReadLine(firstLine);
-    if (error != platform::DosOk || file.AtEnd()) return false;
-    error = ReadRestOfBlock(file, firstLine, QuestionBuffer);
-    return error == platform::DosOk;
+    block = {};
+    block.error = file.ReadLine(firstLine);
+    if (block.error != platform::DosOk || file.AtEnd()) return false;
+    block = ReadRestOfBlock(file, firstLine, record);
+    return block.error == platform::DosOk;
+}
+
+int SkipSeparator(platform::TextReader& file) {
+    std::string separator;
+    return file.ReadLine(separator);
 }
 
 void NoteStored(ImportResult& result, std::int32_t position) {
@@ -42,14 +50,21 @@ void NoteStored(ImportResult& result, std::int32_t position) {
     ++result.withoutRightAnswer;
 }
 
-// All nine lines of the first block are in the file (the separator after it
-// may be missing). Reads that far and goes back to the start.
+// The file holds a question: a block whose nine lines are all in the file
+// (the separator after it may be missing) and not all empty. Reads that
+// far and goes back to the start.
 bool HoldsACompleteQuestion(platform::TextReader& file, int& error) {
-    std::string line;
-    for (int n = 1; n < QuestionLines && error == platform::DosOk; ++n) error = file.ReadLine(line);
-    const bool complete = error == platform::DosOk && !file.AtEnd();
+    QuestionRecord scratch;
+    BlockReading block;
+    bool found = false;
+    while (!found && ReadNextBlock(file, scratch, block) && block.whole) {
+        found = !block.blank;
+        block.error = SkipSeparator(file);
+        if (block.error != platform::DosOk) break;
+    }
+    error = block.error;
     file.Rewind();
-    return complete;
+    return found && error == platform::DosOk;
 }
 
 // The questions the bank holds before position end, by their text.
@@ -78,23 +93,32 @@ void NoteRepeats(ImportResult& result, const std::vector<Repeat>& repeats) {
 
 }  // namespace
 
-int RefuseUtf16(const platform::TextReader& file) {
-    return file.IsUtf16() ? platform::DosInvalidData : platform::DosOk;
-}
-
-int OpenQuestionFile(platform::TextReader& file, const std::string& name) {
-    if (const int error = file.Open(name)) return error;
+QuestionFileOpening CheckQuestionFile(platform::TextReader& file, platform::TextEncoding encoding) {
     // Read as text, the bank would be cut (Overwrite) before it is read, or
     // garbage appended from it; decided on the file that was opened.
-    if (ReadsADataFile(file)) {
-        file.Close();
-        return platform::DosAccessDenied;
+    if (ReadsADataFile(file)) return {platform::DosAccessDenied, FileRefusal::DataFile};
+    if (file.IsUtf16()) return {platform::DosInvalidData, FileRefusal::Utf16};
+    if (file.Decode(encoding).holdsNul) return {platform::DosInvalidData, FileRefusal::NotText};
+    return {};
+}
+
+QuestionFileOpening OpenQuestionFile(platform::TextReader& file, const std::string& name,
+                                     platform::TextEncoding encoding) {
+    if (const int error = file.Open(name)) return {error, FileRefusal::None};
+    const QuestionFileOpening opening = CheckQuestionFile(file, encoding);
+    if (opening.error != platform::DosOk) file.Close();
+    return opening;
+}
+
+const char* EncodingName(platform::TextEncoding encoding) {
+    switch (encoding) {
+        case platform::TextEncoding::Utf8: return "UTF-8";
+        case platform::TextEncoding::Latin1: return "Latin-1";
+        case platform::TextEncoding::Windows1252: return "Windows-1252";
+        case platform::TextEncoding::Auto: return "auto";
+        case platform::TextEncoding::Cp437: break;
     }
-    if (const int error = RefuseUtf16(file)) {
-        file.Close();
-        return error;
-    }
-    return platform::DosOk;
+    return "code page 437";
 }
 
 bool ReadsADataFile(const platform::TextReader& file) {
@@ -104,6 +128,7 @@ bool ReadsADataFile(const platform::TextReader& file) {
     return read == QuestionBank.Identity() || read == PlayerFile.Identity() ||
            read == platform::IdentityOf(std::string(QuestionBankName)) ||
            read == platform::IdentityOf(std::string(PlayerFileName)) ||
+           read == platform::IdentityOf(std::string(GameConfigName)) ||
            read == platform::IdentityOf(QuestionBankBackupName());
 }
 
@@ -149,13 +174,19 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
         // Neither a repeat cut off nor one of a question cut off is in the bank.
         std::erase_if(repeats, [&](const Repeat& repeat) { return repeat.storedAs >= position || repeat.of >= position; });
     };
-    while (ReadNextBlock(file, error)) {
+    BlockReading block;
+    std::int64_t unmappable = file.Unmappable();
+    while (ReadNextBlock(file, QuestionBuffer, block)) {
         if (stop && stop()) {
             result.stopped = true;
             return result;
         }
-        const std::int32_t repeatOf = index.Repeated(QuestionBuffer);
-        if (repeatOf != 0 && repeatHandling == RepeatHandling::Skip) {
+        const bool newUnmappable = file.Unmappable() > unmappable;
+        unmappable = file.Unmappable();
+        const std::int32_t repeatOf = block.blank ? 0 : index.Repeated(QuestionBuffer);
+        if (block.blank) {
+            // Empty lines between questions, or after the last, are none.
+        } else if (repeatOf != 0 && repeatHandling == RepeatHandling::Skip) {
             repeats.push_back({0, repeatOf});
         } else if (position > MostQuestions) {
             // Past the limit the rest of the file is only counted, so the
@@ -171,14 +202,18 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
             if (!HasRightAnswer(QuestionBuffer)) withoutRightAnswer.push_back(position);
             if (repeatOf != 0) repeats.push_back({position, repeatOf});
             index.Note(position, QuestionBuffer);
+            if (newUnmappable && result.firstWithUnmappable == 0) result.firstWithUnmappable = position;
+            if (block.cutLines > 0 && result.firstWithCutLine == 0) result.firstWithCutLine = position;
+            result.cutLines += block.cutLines;
             ++position;
         }
         if (progress) progress(file.BytesRead(), file.Size());
 
-        std::string separator;
-        error = file.ReadLine(separator);
-        if (error != platform::DosOk) break;
+        block.error = SkipSeparator(file);
+        if (block.error != platform::DosOk) break;
     }
+    if (!bankFailed) error = block.error;
+    result.unmappable = file.Unmappable();
     // The questions read before a failure of the text file are kept.
     if (!bankFailed) {
         if (const int writeError = bank.Flush()) bankFailedAt(writeError);
@@ -278,23 +313,57 @@ void RepeatReport(const ImportResult& result, std::vector<std::string>& lines) {
                     std::to_string(result.firstRepeatOf) + ".");
 }
 
+std::string FirstQuestion(std::int32_t position) {
+    return position > 0 ? "; the first is in question " + std::to_string(position) + "." : ".";
+}
+
 }  // namespace
 
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, platform::TextEncoding encoding,
                                 const ProgressReport& progress, RepeatHandling repeats, const StopRequest& stop) {
-    const std::int64_t unmappable = file.Decode(encoding);
-    ImportResult result = ImportDecodedFile(file, mode, progress, repeats, stop);
-    result.unmappable = unmappable;
+    const platform::TextSurvey survey = file.Decode(encoding);
+    ImportResult result;
+    if (survey.holdsNul) {
+        result.notText = true;
+    } else {
+        result = ImportDecodedFile(file, mode, progress, repeats, stop);
+    }
+    result.survey = survey;
     return result;
 }
 
 std::vector<std::string> ImportReport(const ImportResult& result) {
     std::vector<std::string> lines;
+    const platform::TextSurvey& survey = result.survey;
+    if (survey.ctrlZLine > 0) {
+        lines.push_back("The file ends at a Ctrl-Z on line " + std::to_string(survey.ctrlZLine) + ";");
+        lines.push_back(std::to_string(survey.linesAfterCtrlZ) +
+                        ForCount(survey.linesAfterCtrlZ, " line after it was not read.", " lines after it were not read."));
+    }
+    if (survey.strayBytes > 0) {
+        lines.push_back(std::to_string(survey.strayBytes) + ForCount(survey.strayBytes, " byte", " bytes") + " on " +
+                        std::to_string(survey.strayLines) + ForCount(survey.strayLines, " line", " lines") +
+                        ForCount(survey.strayBytes, " is not UTF-8 and was", " are not UTF-8 and were") +
+                        " read as Windows-1252:");
+        std::string numbers;
+        for (const std::int64_t line : survey.firstStrayLines) {
+            numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+        }
+        const bool more = survey.strayLines > static_cast<std::int64_t>(survey.firstStrayLines.size());
+        lines.push_back(ForCount(survey.strayLines, "line ", "lines ") + numbers + (more ? ", ..." : "."));
+    }
     if (result.unmappable > 0) {
         lines.push_back(std::to_string(result.unmappable) +
                         ForCount(result.unmappable, " character of the file is not in code page 437",
                                  " characters of the file are not in code page 437"));
-        lines.push_back(ForCount(result.unmappable, "and was stored as \"?\".", "and were stored as \"?\"."));
+        lines.push_back(ForCount(result.unmappable, "and was stored as \"?\"", "and were stored as \"?\"") +
+                        FirstQuestion(result.firstWithUnmappable));
+    }
+    if (result.cutLines > 0) {
+        lines.push_back(std::to_string(result.cutLines) +
+                        ForCount(result.cutLines, " line was longer than its field", " lines were longer than their field") +
+                        " (" + std::to_string(QuestionTextRoom) + " characters)");
+        lines.push_back(ForCount(result.cutLines, "and was cut", "and were cut") + FirstQuestion(result.firstWithCutLine));
     }
     if (result.withoutRightAnswer > 0) {
         lines.push_back("Stored " + Questions(result.stored) + "; " + std::to_string(result.withoutRightAnswer) +
@@ -313,7 +382,15 @@ std::vector<std::string> ImportReport(const ImportResult& result) {
     if (worthTelling && !result.backupName.empty()) {
         lines.push_back("The previous bank is kept in " + result.backupName + ".");
     }
+    // Plain ASCII reads the same in every encoding.
+    if (!lines.empty() && survey.beyondAscii) lines.insert(lines.begin(), ReadAs(survey.encoding));
     return lines;
 }
+
+bool ImportLeftSomethingOut(const ImportResult& result) {
+    return result.leftOut > 0 || result.survey.ctrlZLine > 0;
+}
+
+std::string ReadAs(platform::TextEncoding encoding) { return std::string("Read as ") + EncodingName(encoding) + "."; }
 
 }  // namespace data

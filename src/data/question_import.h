@@ -31,8 +31,10 @@ struct ImportResult {
     std::int32_t firstWithoutRightAnswer = 0;  // the question number of the first of those
     std::int32_t leftOut = 0;                // questions of the file beyond the bank's limit
     bool noQuestion = false;                 // refused: the file holds no complete question
+    bool notText = false;                    // refused: the file holds NUL bytes
     int backupError = 0;                     // refused: the bank's backup could not be made
     std::string backupName;                  // the bank's backup, when one was made
+    platform::TextSurvey survey;             // how the file was read, and what it holds that was not
     std::int64_t unmappable = 0;             // characters of the file stored as "?"
     RepeatHandling repeatHandling = RepeatHandling::Store;
     std::int32_t repeats = 0;                // questions of the file the bank held already, stored or skipped
@@ -42,25 +44,48 @@ struct ImportResult {
     bool bankBusy = false;                   // refused: an export held the bank for too long
     bool stopped = false;                    // told to stop: the bank is put back as it was
                                              // (unless error says why not; the journal then stays)
+    std::int32_t firstWithUnmappable = 0;    // the question number of the first holding one
+    std::int32_t cutLines = 0;               // text lines longer than their field, cut to it
+    std::int32_t firstWithCutLine = 0;       // the question number of the first holding one
 };
 
-// Opens the question text file; one in UTF-16, which no line of could be
-// read as text, is refused (13) with the bank untouched.
-int OpenQuestionFile(platform::TextReader& file, const std::string& name);
-// The same refusal for a file opened otherwise (standard input).
-int RefuseUtf16(const platform::TextReader& file);
+// Why a file is not read as a question text file.
+enum class FileRefusal {
+    None,
+    DataFile,  // one of the data files (or the bank's backup, or SPARKIT.CFG)
+    Utf16,     // in UTF-16, which no line of could be read as text
+    NotText,   // holds NUL bytes: an archive, a program, UTF-16 without its mark
+};
+
+struct QuestionFileOpening {
+    int error = 0;  // the error number, 0 when the file may be read
+    FileRefusal refusal = FileRefusal::None;
+};
+
+// Opens the question text file and looks through it in encoding; a file
+// refused (see FileRefusal) is closed again with the bank untouched.
+QuestionFileOpening OpenQuestionFile(platform::TextReader& file, const std::string& name,
+                                     platform::TextEncoding encoding = platform::TextEncoding::Auto);
+// The same look and refusals for a file opened otherwise (standard input);
+// the caller closes it.
+QuestionFileOpening CheckQuestionFile(platform::TextReader& file, platform::TextEncoding encoding);
+
+// The name of an encoding as the user is told it ("UTF-8").
+const char* EncodingName(platform::TextEncoding encoding);
 
 // Where the first imported question goes: question 1 when overwriting,
 // after the last question when appending.
 std::int32_t FirstImportPosition(ImportMode mode);
 
 // The text file read is one of the data files (open, or in the working
-// directory), or the bank's backup, by whatever name or link it was opened.
+// directory), SPARKIT.CFG, or the bank's backup, by whatever name or link it
+// was opened.
 bool ReadsADataFile(const platform::TextReader& file);
 
 // Reads every block of the open file into QuestionBank through
 // QuestionBuffer, the first at record position (at least 1), and cuts the
-// bank after the last block stored. Blocks beyond question MostQuestions are
+// bank after the last block stored. A block of nothing but empty lines is no
+// question and is passed over. Blocks beyond question MostQuestions are
 // counted, not stored. A block whose question the bank holds already (among
 // the questions before position, or stored before it) is counted, and
 // stored or skipped as repeats says. Stops at the first read or write
@@ -75,7 +100,8 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
 // file holds at least one complete question (all nine lines of its first
 // block) and keeps the bank in its backup (QUESTION.DAT~); when either
 // fails, the bank is not touched (noQuestion or backupError). Then as
-// ReadQuestionsIntoBank. The file's text is first taken as encoding says.
+// ReadQuestionsIntoBank. The file's text is first taken as encoding says;
+// a file with NUL bytes is refused first (notText).
 // All or nothing (data/import_journal.h): a journal notes the bank before
 // the first question is stored, and an import that stop ends is undone.
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode,
@@ -84,9 +110,19 @@ ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode,
                                 RepeatHandling repeats = RepeatHandling::Store, const StopRequest& stop = {});
 
 // What the user is told after an import that stored questions without a
-// right answer, stored characters as "?", met questions the bank held
-// already, left questions out or failed after its backup: the lines of the
-// report, empty when there is nothing to say.
+// right answer, stored characters as "?", cut lines, stopped at a Ctrl-Z,
+// read stray bytes of a UTF-8 file, met questions the bank held already,
+// left questions out or failed after its backup: the lines of the report,
+// empty when there is nothing to say. The first of them says how the file
+// was read.
 std::vector<std::string> ImportReport(const ImportResult& result);
+
+// "Read as UTF-8.": how the file's text was taken.
+std::string ReadAs(platform::TextEncoding encoding);
+
+// The import did not take the whole file: the bank was full, or a Ctrl-Z
+// ended the file before its last lines. A caller that goes on after
+// success (a script removing the file) would lose what is missing.
+bool ImportLeftSomethingOut(const ImportResult& result);
 
 }  // namespace data

@@ -57,23 +57,33 @@ std::int32_t NumberValue(std::string_view line) {
 
 }  // namespace
 
-int ReadRestOfBlock(platform::TextReader& file, const std::string& firstLine, QuestionRecord& record) {
+BlockReading ReadRestOfBlock(platform::TextReader& file, const std::string& firstLine, QuestionRecord& record) {
+    BlockReading block;
     std::string line;
-    int error = platform::DosOk;
+    const auto note = [&block](const std::string& text) {
+        block.blank = block.blank && WithoutBlanksAround(text).empty();
+    };
     const auto next = [&]() -> const std::string& {
-        if (error == platform::DosOk) error = file.ReadLine(line);
-        if (error != platform::DosOk) line.clear();
+        block.whole = block.whole && !file.AtEnd();
+        if (block.error == platform::DosOk) block.error = file.ReadLine(line);
+        if (block.error != platform::DosOk) line.clear();
+        note(line);
         return line;
     };
+    const auto setText = [&block](auto& field, const std::string& text) {
+        if (text.size() > QuestionTextRoom) ++block.cutLines;
+        field.Set(text);
+    };
 
-    record.QuestionLine1.Set(firstLine);
-    record.QuestionLine2.Set(next());
-    for (auto& answer : record.Answers) answer.Set(next());
+    note(firstLine);
+    setText(record.QuestionLine1, firstLine);
+    setText(record.QuestionLine2, next());
+    for (auto& answer : record.Answers) setText(answer, next());
     // Each number keeps the low bits that fit its field.
     record.CorrectAnswer = static_cast<std::uint8_t>(NumberValue(next()));
     record.TimesRight = static_cast<std::int16_t>(static_cast<std::uint16_t>(NumberValue(next())));
     record.TimesWrong = static_cast<std::int16_t>(static_cast<std::uint16_t>(NumberValue(next())));
-    return error;
+    return block;
 }
 
 }  // namespace data

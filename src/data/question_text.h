@@ -29,9 +29,17 @@ LineSink EncodedSink(LineSink sink, platform::TextEncoding encoding);
 // Writes the ten lines of record's block; the first failed write's error, or 0.
 int WriteQuestionBlock(const LineSink& sink, const QuestionRecord& record);
 
+// What reading a block found besides its fields.
+struct BlockReading {
+    int error = 0;         // the first read error, or 0
+    int cutLines = 0;      // text lines longer than their field, cut to it
+    bool blank = true;     // nothing but empty (or blank) lines: no question
+    bool whole = true;     // all its lines were in the file
+};
+
 // Reads lines 2 to 9 of a block whose first line has been read already into
 // record; the separator is left to the caller. A file that ends early reads
-// as empty lines. The first read error, or 0.
-int ReadRestOfBlock(platform::TextReader& file, const std::string& firstLine, QuestionRecord& record);
+// as empty lines.
+BlockReading ReadRestOfBlock(platform::TextReader& file, const std::string& firstLine, QuestionRecord& record);
 
 }  // namespace data

@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -164,12 +166,24 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return text;
 }
 
+namespace {
+
+// The control codes that a text file cannot hold as they are: they end its
+// lines (LF, CR) or the file (Ctrl-Z), or drive the terminal that shows it (Esc).
+constexpr std::uint8_t LineBreakingCodes[] = {10, 13, 26, 27};
+
+bool WrittenAsGlyph(std::uint8_t code) {
+    return std::find(std::begin(LineBreakingCodes), std::end(LineBreakingCodes), code) != std::end(LineBreakingCodes);
+}
+
+}  // namespace
+
 std::string Cp437TextToUtf8(std::string_view cp437) {
     std::string text;
     text.reserve(cp437.size());
     for (const char c : cp437) {
         const auto code = static_cast<std::uint8_t>(c);
-        if (code < 32) {
+        if (code < 32 && !WrittenAsGlyph(code)) {
             text.push_back(c);
         } else {
             AppendUtf8(text, Cp437ToUnicode(code));
@@ -178,15 +192,10 @@ std::string Cp437TextToUtf8(std::string_view cp437) {
     return text;
 }
 
-namespace {
-
-// The code point of the well-formed UTF-8 sequence at text[at], and its
-// length; none for a byte that does not start one (a stray continuation
-// byte, an overlong form, a surrogate, a value past U+10FFFF, a cut sequence).
-std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view text, std::size_t at) {
+std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(at);
-    if (lead < 0x80) return std::pair{char32_t{lead}, std::size_t{1}};
+    if (lead < 0x80) return Utf8Character{lead, 1};
     std::size_t length = 0;
     char32_t value = 0;
     char32_t smallest = 0;
@@ -212,46 +221,119 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8At(std::string_view te
         value = (value << 6) | (next & 0x3F);
     }
     if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-    return std::pair{value, length};
+    return Utf8Character{value, length};
+}
+
+namespace {
+
+// Punctuation that word processors and web pages put in place of the plain
+// characters a PC types.
+constexpr std::array<std::pair<char32_t, std::string_view>, 20> PlainForms = {{
+    {U'\u2018', "'"}, {U'\u2019', "'"}, {U'\u201A', "'"}, {U'\u201B', "'"}, {U'\u2032', "'"},
+    {U'\u201C', "\""}, {U'\u201D', "\""}, {U'\u201E', "\""}, {U'\u201F', "\""}, {U'\u2033', "\""},
+    {U'\u2010', "-"}, {U'\u2011', "-"}, {U'\u2012', "-"}, {U'\u2013', "-"}, {U'\u2014', "-"},
+    {U'\u2015', "-"}, {U'\u2212', "-"}, {U'\u2026', "..."}, {U'\u2039', "<"}, {U'\u203A', ">"},
+}};
+
+std::optional<std::string_view> PlainFormOf(char32_t codePoint) {
+    for (const auto& [typographic, plain] : PlainForms) {
+        if (typographic == codePoint) return plain;
+    }
+    return std::nullopt;
+}
+
+// The code a character of a text file is stored as: its code page 437 code,
+// or one of the line-breaking codes that a UTF-8 file holds as its glyph.
+std::optional<std::uint8_t> TextCodeOf(char32_t codePoint) {
+    if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
+    if (codePoint == HouseGlyph) return std::uint8_t{127};
+    for (const std::uint8_t code : LineBreakingCodes) {
+        if (LowGlyphs[code] == codePoint) return code;
+    }
+    return UnicodeToCp437(codePoint);
+}
+
+// Windows-1252 where it differs from Latin-1; 0 where it has no character.
+constexpr std::array<char32_t, 32> Windows1252Extras = {
+    U'€', 0,      U'‚', U'ƒ', U'„', U'…', U'†', U'‡', U'ˆ', U'‰', U'Š', U'‹', U'Œ', 0,      U'Ž', 0,
+    0,    U'‘', U'’', U'“', U'”', U'•', U'–', U'—', U'˜', U'™', U'š', U'›', U'œ', 0,      U'ž', U'Ÿ',
+};
+
+// A byte that Windows-1252 has no character for becomes the replacement
+// character, which no code page 437 code shows.
+char32_t Windows1252Character(std::uint8_t byte) {
+    if (byte < 0x80 || byte >= 0xA0) return byte;
+    const char32_t character = Windows1252Extras[byte - 0x80];
+    return character != 0 ? character : U'\uFFFD';
+}
+
+// Appends the character as code page 437 text, as far as maxCharacters allows.
+void AppendAsCp437(std::string& out, char32_t codePoint, std::size_t maxCharacters, std::int64_t& unmappable) {
+    std::string_view text;
+    char code = '?';
+    if (const auto found = TextCodeOf(codePoint)) {
+        code = static_cast<char>(*found);
+        text = std::string_view(&code, 1);
+    } else if (const auto plain = PlainFormOf(codePoint)) {
+        text = *plain;
+    } else {
+        text = std::string_view(&code, 1);
+        ++unmappable;
+    }
+    out.append(text.substr(0, maxCharacters - out.size()));
+}
+
+template <typename CharacterOf>
+std::string SingleByteTextToCp437(std::string_view text, std::size_t maxCharacters, std::int64_t& unmappable,
+                                  CharacterOf characterOf) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size() && out.size() < maxCharacters; ++at) {
+        AppendAsCp437(out, characterOf(static_cast<std::uint8_t>(text[at])), maxCharacters, unmappable);
+    }
+    return out;
 }
 
 }  // namespace
 
-bool LooksLikeUtf8(std::string_view text) {
-    bool beyondAscii = false;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto decoded = DecodeUtf8At(text, at);
-        if (!decoded) return false;
-        beyondAscii = beyondAscii || decoded->first >= 0x80;
-        at += decoded->second;
-    }
-    return beyondAscii;
+bool Cp437HoldsTextCharacter(char32_t codePoint) {
+    return TextCodeOf(codePoint).has_value() || PlainFormOf(codePoint).has_value();
 }
 
-std::size_t Utf8TextToCp437InPlace(std::span<char> text, std::int64_t& unmappable) {
-    const std::string_view utf8(text.data(), text.size());
-    std::size_t length = 0;  // never past at, so only bytes already decoded are written over
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto decoded = DecodeUtf8At(utf8, at);
-        char code = '?';
-        if (!decoded) {
-            ++at;
-        } else {
-            const char32_t codePoint = decoded->first;
-            at += decoded->second;
-            if (codePoint < 0x80) {
-                code = static_cast<char>(codePoint);
-            } else if (codePoint == HouseGlyph) {
-                code = static_cast<char>(127);
-            } else if (const auto found = UnicodeToCp437(codePoint)) {
-                code = static_cast<char>(*found);
-            }
-        }
-        // A "?" of the text itself is no character lost.
-        if (code == '?' && (!decoded || decoded->first != U'?')) ++unmappable;
-        text[length++] = code;
+std::size_t Utf8Evidence::Count(std::string_view text, std::size_t at) {
+    const std::optional<Utf8Character> character = Utf8CharacterAt(text, at);
+    if (!character) {
+        ++stray;
+        return 1;
     }
-    return length;
+    const bool likely = Cp437HoldsTextCharacter(character->codePoint) || character->length > 2;
+    ++(likely ? characters : against);
+    return character->length;
+}
+
+void Utf8Evidence::Add(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        at += static_cast<std::uint8_t>(text[at]) < 0x80 ? 1 : Count(text, at);
+    }
+}
+
+std::string Utf8TextToCp437(std::string_view utf8, std::size_t maxCharacters, std::int64_t& unmappable) {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size() && out.size() < maxCharacters;) {
+        const std::optional<Utf8Character> character = Utf8CharacterAt(utf8, at);
+        const char32_t codePoint =
+            character ? character->codePoint : Windows1252Character(static_cast<std::uint8_t>(utf8[at]));
+        at += character ? character->length : 1;
+        AppendAsCp437(out, codePoint, maxCharacters, unmappable);
+    }
+    return out;
+}
+
+std::string Latin1TextToCp437(std::string_view latin1, std::size_t maxCharacters, std::int64_t& unmappable) {
+    return SingleByteTextToCp437(latin1, maxCharacters, unmappable, [](std::uint8_t byte) { return char32_t{byte}; });
+}
+
+std::string Windows1252TextToCp437(std::string_view text, std::size_t maxCharacters, std::int64_t& unmappable) {
+    return SingleByteTextToCp437(text, maxCharacters, unmappable, Windows1252Character);
 }
 
 FallbackGlyph Cp437Fallback(std::uint8_t code) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,6 +119,16 @@ bool SameFile(const std::string& name, const std::string& other) {
 std::string DirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+bool IsOnReadOnlyFileSystem(const std::string& name) {
+    const std::string path = ResolveDosName(name);
+    const std::string directory = DirectoryOf(path);
+    struct statvfs status {};
+    if (::statvfs(path.c_str(), &status) != 0 && ::statvfs(directory.empty() ? "." : directory.c_str(), &status) != 0) {
+        return false;
+    }
+    return (status.f_flag & ST_RDONLY) != 0;
 }
 
 bool IsPlainFile(const std::string& name) {

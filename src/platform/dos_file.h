@@ -33,6 +33,10 @@ bool IsPlainFile(const std::string& name);
 // The directory part of a path, with its closing "/"; empty for a bare name.
 std::string DirectoryOf(const std::string& path);
 
+// The file of that name, or the directory a new one would go in, is on a
+// file system mounted read-only, which DOS calls no more than access denied.
+bool IsOnReadOnlyFileSystem(const std::string& name);
+
 // The DOS error number for a failed open or create of path: as DOS tells
 // them apart, a name whose directory does not exist is 3, not 2.
 int DosOpenError(const std::string& path, int error);

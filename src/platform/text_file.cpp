@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -41,9 +42,92 @@ std::size_t FinishedUtf8Length(std::string_view bytes) {
     return bytes.size();
 }
 
-bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+// Counts what Decode reports, the file's bytes in order, a piece at a time.
+class FileSurveyor {
+public:
+    // Bytes before the Ctrl-Z that ends the file; a UTF-8 character is
+    // never cut between two calls.
+    void Text(std::string_view bytes) {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const auto byte = static_cast<std::uint8_t>(bytes[at]);
+            if (byte < 0x80) {
+                CountLineEnd(byte);
+                ++at;
+                continue;
+            }
+            afterReturn_ = false;
+            const std::int64_t strayBefore = evidence_.stray;
+            at += evidence_.Count(bytes, at);
+            if (evidence_.stray > strayBefore && strayLine_ != line_) {
+                strayLine_ = line_;
+                if (firstStrayLines_.size() < TextSurvey::StrayLinesNamed) firstStrayLines_.push_back(line_);
+                ++strayLines_;
+            }
+        }
+    }
+
+    // Bytes after that Ctrl-Z.
+    void AfterEnd(std::string_view bytes) {
+        if (!ended_) ctrlZLine_ = line_;
+        ended_ = true;
+        for (const char c : bytes) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            const std::int64_t before = line_;
+            CountLineEnd(byte);
+            if (line_ != before) {
+                lineOpen_ = false;
+            } else if (byte != LineFeed) {
+                lineOpen_ = true;
+            }
+            const bool blank = byte == ' ' || byte == '\t' || byte == CtrlZ || byte == CarriageReturn || byte == LineFeed;
+            afterText_ = afterText_ || !blank;
+        }
+    }
+
+    TextSurvey Result(TextEncoding asked) const {
+        TextSurvey survey;
+        survey.holdsNul = nul_;
+        survey.beyondAscii = evidence_.BeyondAscii();
+        survey.lineFeedIsText = lineEndsWithReturnAndFeed_;
+        if (afterText_) {
+            survey.ctrlZLine = ctrlZLine_;
+            survey.linesAfterCtrlZ = line_ - ctrlZLine_ + (lineOpen_ ? 1 : 0);
+        }
+        const bool utf8 = evidence_.SaysUtf8();
+        survey.encoding = asked != TextEncoding::Auto ? asked : utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+        if (survey.encoding == TextEncoding::Utf8) {
+            survey.strayBytes = evidence_.stray;
+            survey.strayLines = strayLines_;
+            survey.firstStrayLines = firstStrayLines_;
+        }
+        return survey;
+    }
+
+private:
+    // Lines as a text editor counts them: CR, LF and CR LF each end one.
+    void CountLineEnd(std::uint8_t byte) {
+        nul_ = nul_ || byte == 0;
+        if (byte == LineFeed && afterReturn_) {
+            lineEndsWithReturnAndFeed_ = lineEndsWithReturnAndFeed_ || !ended_;
+        } else if (byte == LineFeed || byte == CarriageReturn) {
+            ++line_;
+        }
+        afterReturn_ = byte == CarriageReturn;
+    }
+
+    std::int64_t line_ = 1;
+    bool afterReturn_ = false;
+    bool lineEndsWithReturnAndFeed_ = false;
+    bool nul_ = false;
+    Utf8Evidence evidence_;
+    std::int64_t strayLines_ = 0;
+    std::int64_t strayLine_ = 0;
+    std::vector<std::int64_t> firstStrayLines_;
+    bool ended_ = false;
+    std::int64_t ctrlZLine_ = 0;
+    bool lineOpen_ = false;     // the last line after the Ctrl-Z has no line end yet
+    bool afterText_ = false;    // anything but blank lines follows the Ctrl-Z
+};
 
 // Standard input into an unnamed temporary file, read from its start.
 int SpoolStandardInput(int& spooled) {
@@ -88,8 +172,8 @@ void TextReader::Release() {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
     piece_ = {};
-    carry_ = {};
     text_ = {};
+    bytes_ = {};
     position_ = 0;
 }
 
@@ -146,7 +230,8 @@ int TextReader::Begin(int descriptor) {
     start_ = headBytes >= 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF ? 3 : 0;
     const unsigned char* text = head + start_;
     utf16_ = headBytes - start_ >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
-    utf8_ = false;
+    decoded_ = false;
+    survey_ = {};
     Rewind();
     return DosOk;
 }
@@ -157,21 +242,20 @@ void TextReader::Rewind() {
     if (descriptor_ >= 0) ::lseek(descriptor_, start_, SEEK_SET);
     taken_ = 0;
     ended_ = false;
-    carry_.clear();
     text_.clear();
     position_ = 0;
     failure_ = DosOk;
+    unmappable_ = 0;
 }
 
-// The text up to the first Ctrl-Z decides: nothing after it is part of the file.
-std::int64_t TextReader::Decode(TextEncoding encoding) {
-    utf8_ = false;
-    if (encoding == TextEncoding::Cp437 || descriptor_ < 0) return 0;
+// The text up to the first Ctrl-Z decides the encoding; what comes after it
+// is looked at only to say what is not read.
+const TextSurvey& TextReader::Decode(TextEncoding encoding) {
+    if (descriptor_ < 0 || (decoded_ && asked_ == encoding)) return survey_;
     Rewind();
-    bool wellFormed = true;
-    bool beyondAscii = false;
-    std::int64_t unmappable = 0;
+    FileSurveyor surveyor;
     std::string pending;
+    bool ended = false;
     for (bool end = false; !end;) {
         const ssize_t got = RetryInterrupted([&] {
             piece_.resize(ReadChunk);
@@ -180,23 +264,24 @@ std::int64_t TextReader::Decode(TextEncoding encoding) {
         // A file that cannot be read through is judged by what could be read;
         // reading its lines reports the failure.
         piece_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        const std::size_t ctrlZ = piece_.find(CtrlZCharacter);
-        end = got <= 0 || ctrlZ != std::string::npos;
-        pending += std::string_view(piece_).substr(0, ctrlZ);
-        const std::size_t finished = end ? pending.size() : FinishedUtf8Length(pending);
-        const std::string_view part = std::string_view(pending).substr(0, finished);
-        if (!IsAscii(part)) {
-            beyondAscii = true;
-            wellFormed = wellFormed && LooksLikeUtf8(part);
-            std::string decoded(part);
-            Utf8TextToCp437InPlace(decoded, unmappable);
+        end = got <= 0;
+        if (ended) {
+            surveyor.AfterEnd(piece_);
+            continue;
         }
+        const std::size_t ctrlZ = piece_.find(CtrlZCharacter);
+        ended = ctrlZ != std::string::npos;
+        pending += std::string_view(piece_).substr(0, ctrlZ);
+        const std::size_t finished = end || ended ? pending.size() : FinishedUtf8Length(pending);
+        surveyor.Text(std::string_view(pending).substr(0, finished));
         pending.erase(0, finished);
+        if (ended) surveyor.AfterEnd(std::string_view(piece_).substr(ctrlZ + 1));
     }
     Rewind();
-    if (encoding == TextEncoding::Auto && !(wellFormed && beyondAscii)) return 0;
-    utf8_ = true;
-    return unmappable;
+    survey_ = surveyor.Result(encoding);
+    asked_ = encoding;
+    decoded_ = true;
+    return survey_;
 }
 
 int TextReader::Fill() {
@@ -212,18 +297,20 @@ int TextReader::Fill() {
         const std::size_t ctrlZ = piece_.find(CtrlZCharacter);
         if (got == 0 || ctrlZ != std::string::npos) ended_ = true;
         if (ctrlZ != std::string::npos) piece_.resize(ctrlZ);
-        if (!utf8_) {
-            text_.swap(piece_);
-            continue;
-        }
-        carry_ += piece_;
-        const std::size_t finished = ended_ ? carry_.size() : FinishedUtf8Length(carry_);
-        std::int64_t counted = 0;  // Decode counted them already
-        text_.assign(carry_, 0, finished);
-        text_.resize(Utf8TextToCp437InPlace(text_, counted));
-        carry_.erase(0, finished);
+        text_.swap(piece_);
     }
     return DosOk;
+}
+
+std::string TextReader::InCodePage437(std::string_view bytes) {
+    switch (survey_.encoding) {
+        case TextEncoding::Utf8: return Utf8TextToCp437(bytes, MaxLineLength, unmappable_);
+        case TextEncoding::Latin1: return Latin1TextToCp437(bytes, MaxLineLength, unmappable_);
+        case TextEncoding::Windows1252: return Windows1252TextToCp437(bytes, MaxLineLength, unmappable_);
+        case TextEncoding::Auto:
+        case TextEncoding::Cp437: break;
+    }
+    return std::string(bytes);
 }
 
 int TextReader::ReadLine(std::string& line) {
@@ -231,20 +318,27 @@ int TextReader::ReadLine(std::string& line) {
     if (descriptor_ < 0) return DosErrorFromErrno(EBADF);
     line.clear();
     if (failure_ != DosOk) return std::exchange(failure_, DosOk);
+    // Enough bytes for 255 characters in any encoding (a UTF-8 character
+    // takes up to four); the rest of a longer line is skipped.
+    const std::size_t mostBytes = survey_.encoding == TextEncoding::Cp437 ? MaxLineLength : 4 * MaxLineLength;
+    bytes_.clear();
     for (;;) {
         if (position_ == text_.size()) {
             if (const int error = Fill()) return error;
-            if (text_.empty()) return DosOk;  // past the end: an empty line
+            if (text_.empty()) break;  // past the end: an empty line
         }
         const char* const begin = text_.data() + position_;
         const std::size_t left = text_.size() - position_;
-        // Files written by editors that end lines with LF alone read line by
-        // line too, instead of as one long line cut at 255 characters.
         const auto* carriageReturn = static_cast<const char*>(std::memchr(begin, CarriageReturn, left));
         const std::size_t beforeReturn = carriageReturn != nullptr ? static_cast<std::size_t>(carriageReturn - begin) : left;
-        const auto* lineFeed = static_cast<const char*>(std::memchr(begin, LineFeed, beforeReturn));
+        // Files written by editors that end lines with LF alone read line by
+        // line too, instead of as one long line cut at 255 characters; in a
+        // file of CR LF lines an LF alone is a character of its line.
+        const auto* lineFeed = survey_.lineFeedIsText
+                                   ? nullptr
+                                   : static_cast<const char*>(std::memchr(begin, LineFeed, beforeReturn));
         const std::size_t length = lineFeed != nullptr ? static_cast<std::size_t>(lineFeed - begin) : beforeReturn;
-        line.append(begin, std::min(length, MaxLineLength - std::min(line.size(), MaxLineLength)));
+        bytes_.append(begin, std::min(length, mostBytes - std::min(bytes_.size(), mostBytes)));
         position_ += length;
         if (position_ == text_.size()) continue;  // the line goes on in the next piece
         const bool endsAtReturn = text_[position_] == static_cast<char>(CarriageReturn);
@@ -252,8 +346,10 @@ int TextReader::ReadLine(std::string& line) {
         // An LF right after the CR belongs to the line end, in the next piece too.
         if (endsAtReturn && position_ == text_.size()) failure_ = Fill();
         if (endsAtReturn && position_ < text_.size() && text_[position_] == static_cast<char>(LineFeed)) ++position_;
-        return DosOk;
+        break;
     }
+    line = InCodePage437(bytes_);
+    return DosOk;
 }
 
 bool TextReader::AtEnd() {

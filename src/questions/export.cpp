@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/field_editor.h"
 #include "console/frame.h"
@@ -46,6 +47,8 @@ void WriteTextFile() {
         console::ErrorBox(ErrorBoxRow,
                           "Error #" + console::NumberText(error) + " occured creating " + TextFileName + "!",
                           file.Replacing() ? "Operation Failed.  Old file kept." : "Operation Failed.");
+    } else if (const std::vector<std::string> report = data::ExportReport(file.Findings()); !report.empty()) {
+        console::MessageBox(ErrorBoxRow, report);
     }
     console::ProgressClose(ProgressRow);
 }

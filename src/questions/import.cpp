@@ -1,5 +1,7 @@
 #include "questions/import.h"
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,53 +44,139 @@ constexpr ModeEntry ModeEntries[] = {
     {14, "C Cancel Read Operation", 'C', " Abort Operation and Return to the Edit Question File Menu"},
 };
 
-// Asks for the mode and leaves it in ImportModeChoice.
-void ChooseImportMode() {
+// A box of choices where the mode box stands: its frame, legend and entry
+// texts, the frame one row below the last entry.
+template <typename Entry, std::size_t Count>
+int ChoiceBoxBottom(const Entry (&entries)[Count]) {
+    return entries[Count - 1].row + 1;
+}
+
+template <typename Entry, std::size_t Count>
+void OpenChoiceBox(const char* legend, const Entry (&entries)[Count]) {
     using namespace console;
-    PushRegion(9, 9, 53, 16);
-    DrawFrame(9, 9, 49, 15, NormalColors.Fore, NormalColors.Back);
+    const int bottom = ChoiceBoxBottom(entries);
+    PushRegion(9, 9, 53, bottom + 1);
+    DrawFrame(9, 9, 49, bottom, NormalColors.Fore, NormalColors.Back);
     SetColors(LegendColors);
     GotoXY(10, 10);
-    Write(" Incoming Questions Should:             ");
+    Write(legend);
     SetColors(NormalColors);
-    for (const ModeEntry& entry : ModeEntries) {
+    for (const Entry& entry : entries) {
         GotoXY(12, entry.row);
         Write(entry.text);
     }
+}
 
+template <typename Entry, std::size_t Count>
+void CloseChoiceBox(const Entry (&entries)[Count]) {
+    console::PopRegion(9, 9, 53, ChoiceBoxBottom(entries) + 1);
+}
+
+// The entry whose hot key was typed becomes the choice, as Enter on it would.
+template <typename Entry, std::size_t Count>
+void TakeHotKey(const Entry (&entries)[Count], std::uint8_t& choice) {
+    using namespace console;
+    if (ExtendedKey) return;
+    for (std::uint8_t entry = 1; entry <= Count; ++entry) {
+        if (LastKey == entries[entry - 1].hotKey) {
+            choice = entry;
+            LastKey = KeyEnter;
+        }
+    }
+}
+
+// Asks for the mode and leaves it in ImportModeChoice.
+void ChooseImportMode() {
+    using namespace console;
+    OpenChoiceBox(" Incoming Questions Should:             ", ModeEntries);
     do {
         if (ImportModeChoice < 1 || ImportModeChoice > ModeCancel) ImportModeChoice = ModeOverwrite;
         ShowPrompt(ModeEntries[ImportModeChoice - 1].hint, BarColors.Fore, BarColors.Back);
         LightBarMenu(ImportModeChoice, LastKey, 11, 12, 35, 3);
         LastKey = UpCase(LastKey);
-        if (!ExtendedKey) {
-            for (std::uint8_t entry = 1; entry <= 3; ++entry) {
-                if (LastKey == ModeEntries[entry - 1].hotKey) {
-                    ImportModeChoice = entry;
-                    LastKey = KeyEnter;
-                }
-            }
-        }
+        TakeHotKey(ModeEntries, ImportModeChoice);
         if (LastKey == KeyEsc) {
             ImportModeChoice = ModeCancel;
             LastKey = KeyEnter;
         }
     } while (LastKey != KeyEnter && !AbortFlag);
-    PopRegion(9, 9, 53, 16);
+    CloseChoiceBox(ModeEntries);
+}
+
+struct EncodingEntry {
+    int row;
+    const char* text;
+    std::uint8_t hotKey;
+    const char* hint;
+    platform::TextEncoding encoding;
+};
+
+constexpr EncodingEntry EncodingEntries[] = {
+    {12, "C Code Page 437, as DOS Writes It", 'C', " The File was Written by a DOS Program or by SparkEd",
+     platform::TextEncoding::Cp437},
+    {13, "U UTF-8, as Linux Writes It", 'U', " The File was Written on Linux, on a Mac or on a Web Page",
+     platform::TextEncoding::Utf8},
+    {14, "L Latin-1 (ISO 8859-1)", 'L', " The File was Written by an Older Unix Program",
+     platform::TextEncoding::Latin1},
+    {15, "W Windows-1252", 'W', " The File was Written by a Windows Program", platform::TextEncoding::Windows1252},
+};
+constexpr auto EncodingCount = static_cast<std::uint8_t>(std::size(EncodingEntries));
+
+// Asks how a file with characters beyond ASCII is to be read, the bar first
+// on what it looks to be in; none after Esc.
+std::optional<platform::TextEncoding> ChooseEncoding(platform::TextEncoding looks) {
+    using namespace console;
+    OpenChoiceBox(" Read the Text File As:                 ", EncodingEntries);
+    std::uint8_t choice = 1;
+    for (std::uint8_t entry = 1; entry <= EncodingCount; ++entry) {
+        if (EncodingEntries[entry - 1].encoding == looks) choice = entry;
+    }
+    do {
+        ShowPrompt(EncodingEntries[choice - 1].hint, BarColors.Fore, BarColors.Back);
+        LightBarMenu(choice, LastKey, 11, 12, 35, EncodingCount);
+        LastKey = UpCase(LastKey);
+        TakeHotKey(EncodingEntries, choice);
+    } while (LastKey != KeyEnter && LastKey != KeyEsc && !AbortFlag);
+    CloseChoiceBox(EncodingEntries);
+    if (LastKey == KeyEsc || choice == 0) return std::nullopt;
+    return EncodingEntries[choice - 1].encoding;
+}
+
+std::string RefusalLine(data::FileRefusal refusal) {
+    switch (refusal) {
+        case data::FileRefusal::Utf16: return "File NOT read: it is in UTF-16";
+        case data::FileRefusal::NotText: return "File NOT read: it is not a text file";
+        case data::FileRefusal::DataFile:
+        case data::FileRefusal::None: break;
+    }
+    return "File NOT read";
 }
 
 void ReadTextFile(data::ImportMode mode) {
     using namespace console;
     platform::TextReader file;
-    if (const int error = data::OpenQuestionFile(file, platform::TypedFileName(TextFileName))) {
+    const data::QuestionFileOpening opening = data::OpenQuestionFile(file, platform::TypedFileName(TextFileName));
+    if (opening.error != platform::DosOk) {
         SetColors(NormalColors);
         platform::ClearScreen();
-        ErrorBox(10, "Errorcode #" + NumberText(error) + " occurred in opening file.",
-                 error == platform::DosInvalidData ? "File NOT read: it is in UTF-16" : "File NOT read");
+        const std::string firstLine = opening.refusal == data::FileRefusal::NotText
+                                          ? TextFileName + " is not a text file."
+                                          : "Errorcode #" + NumberText(opening.error) + " occurred in opening file.";
+        ErrorBox(10, firstLine, RefusalLine(opening.refusal));
         return;
     }
+    // Plain ASCII reads the same in every encoding: only other text needs the choice.
+    platform::TextEncoding encoding = file.Survey().encoding;
+    if (file.Survey().beyondAscii) {
+        const std::optional<platform::TextEncoding> chosen = ChooseEncoding(encoding);
+        if (!chosen) {
+            file.Close();
+            return;
+        }
+        encoding = *chosen;
+    }
     ShowPrompt(" Reading " + TextFileName + ".  Please Wait...", BarColors.Fore, BarColors.Back);
-    const data::ImportResult result = data::ImportQuestionFile(file, mode, platform::TextEncoding::Auto);
+    const data::ImportResult result = data::ImportQuestionFile(file, mode, encoding);
     file.Close();
     if (result.noQuestion) {
         ErrorBox(10, "No question found in " + TextFileName + ".", "Bank NOT changed.");

@@ -155,6 +155,27 @@ TEST_F(CommandTest, ExportWritesTheScreensBytesInEitherEncoding) {
     EXPECT_FALSE(data::QuestionBank.IsOpen());
 }
 
+// A question holding a code that a code page 437 file cannot give back is
+// still written, but named, and the export exits 1; in UTF-8 the same
+// codes go as their glyphs and the export succeeds.
+TEST_F(CommandTest, ExportNamesTheQuestionsWhoseCodesDoNotReadBack) {
+    PutFile("QUESTION.DAT", BankBytes({Question("plain"), Question("two\r\nlines"), Question("esc \x1b[2J")}));
+    EXPECT_EQ(RunLine(Export("q.txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(),
+              "sparked: export: 2 questions hold codes (CR, LF, Ctrl-Z, Esc or NUL) that\n"
+              "sparked: export: the file cannot give back as they are: 2, 3.\n");
+    EXPECT_EQ(FileBytes("q.txt"), Block("plain") + Block("two\r\nlines") + Block("esc \x1b[2J"));
+
+    EXPECT_EQ(RunLine(Export("u.txt", platform::TextEncoding::Utf8)), commands::ExitDone);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_NE(FileBytes("u.txt").find("two\xE2\x99\xAA\xE2\x97\x99lines\r\n"), std::string::npos);
+    EXPECT_NE(FileBytes("u.txt").find("esc \xE2\x86\x90[2J\r\n"), std::string::npos);
+
+    // Read back as UTF-8, the codes are the bytes they were.
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "u.txt")), commands::ExitDone);
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("plain"), Question("two\r\nlines"), Question("esc \x1b[2J")})));
+}
+
 TEST_F(CommandTest, ExportFailuresSayWhatFailedAndLeaveEveryFileAsItWas) {
     PutFile("QUESTION.DAT", BankBytes({Question("one"), Question("two")}));
     PutFile("PLAYERS.DAT", "players");
@@ -242,24 +263,70 @@ TEST_F(CommandTest, ImportIntoAMissingBankCreatesItAsTheEditorWould) {
 
 TEST_F(CommandTest, ImportOfUtf8CountsWhatCodePage437CannotShow) {
     PutFile("QUESTION.DAT", BankBytes({}));
-    PutFile("in.txt", "\xEF\xBB\xBF" + Block("It\xE2\x80\x99s caf\xC3\xA9"));
+    PutFile("in.txt", "\xEF\xBB\xBF" + Block("It\xE2\x80\x99s caf\xC3\xA9 \xE2\x82\xAC" "5"));
     EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "in.txt")), commands::ExitDone);
     EXPECT_EQ(errors.str(),
+              "sparked: import: Read as UTF-8.\n"
               "sparked: import: 1 character of the file is not in code page 437\n"
-              "sparked: import: and was stored as \"?\".\n"
+              "sparked: import: and was stored as \"?\"; the first is in question 1.\n"
               "sparked: import: stored 1 question\n");
-    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It?s caf\x82")})));
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It's caf\x82 ?5")})));
 
     // Read as code page 437 the same file keeps its bytes.
     EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "in.txt", platform::TextEncoding::Cp437)),
               commands::ExitDone);
-    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It\xE2\x80\x99s caf\xC3\xA9")})));
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("It\xE2\x80\x99s caf\xC3\xA9 \xE2\x82\xAC" "5")})));
+}
+
+// Two DOS packs joined with cat: the questions before the Ctrl-Z are stored,
+// and the command says what was left unread and exits 1.
+TEST_F(CommandTest, ImportStoppedByACtrlZSaysSoAndFails) {
+    PutFile("QUESTION.DAT", BankBytes({}));
+    PutFile("joined.txt", Block("one") + Block("two") + "\x1a" + Block("three"));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "joined.txt")), commands::ExitFailed);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: The file ends at a Ctrl-Z on line 21;\n"
+              "sparked: import: 10 lines after it were not read.\n"
+              "sparked: import: stored 2 questions\n");
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("one"), Question("two")})));
+}
+
+TEST_F(CommandTest, ImportReadsTheEncodingAsked) {
+    PutFile("QUESTION.DAT", BankBytes({}));
+    PutFile("win.txt", Block("Caf\xE9 \x93noir\x94"));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "win.txt", platform::TextEncoding::Windows1252)),
+              commands::ExitDone);
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("Caf\x82 \"noir\"")})));
+    EXPECT_EQ(RunLine(Import(data::ImportMode::Overwrite, "win.txt", platform::TextEncoding::Latin1)),
+              commands::ExitDone);
+    EXPECT_EQ(errors.str(),
+              "sparked: import: Read as Latin-1.\n"
+              "sparked: import: 2 characters of the file are not in code page 437\n"
+              "sparked: import: and were stored as \"?\"; the first is in question 1.\n"
+              "sparked: import: The previous bank is kept in QUESTION.DAT~.\n"
+              "sparked: import: stored 1 question\n");
+    EXPECT_EQ(BankFile(), Contents(BankBytes({Question("Caf\x82 ?noir?")})));
+}
+
+// With -C the file is looked for in that directory: a name not found says
+// where it was looked for.
+TEST_F(CommandTest, AFileNotFoundUnderMinusCNamesThePathLookedAt) {
+    PutFile("QUESTION.DAT", BankBytes({}));
+    CommandLine line = Import(data::ImportMode::Append, "pack1.txt");
+    line.directory = "/srv/bbs";
+    EXPECT_EQ(RunLine(line), commands::ExitFailed);
+    EXPECT_EQ(errors.str(), "sparked: import: pack1.txt: file not found (DOS error 2); looked for as " +
+                                (std::filesystem::current_path() / "pack1.txt").string() +
+                                "; the bank is unchanged\n");
 }
 
 TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
     std::filesystem::create_directory("adir");
     PutFile("wide.txt", std::string("\xFF\xFEQ\0u\0", 6));
     PutFile("empty.txt", "");
+    PutFile("SPARKIT.CFG", "My BBS\r\nSYSOP\r\n5\r\n");
+    PutFile("pack.zip", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + Block("inside"));
+    PutFile("wide16.txt", std::string("Q\0u\0\r\0\n\0", 8));
     const struct {
         const char* description;
         data::ImportMode mode;
@@ -275,9 +342,15 @@ TEST_F(CommandTest, ImportRefusalsLeaveTheBankUntouched) {
         {"no question to overwrite with", data::ImportMode::Overwrite, "empty.txt",
          "sparked: import: empty.txt: no question found; the bank is unchanged\n"},
         {"the bank itself", data::ImportMode::Overwrite, "./QUESTION.DAT",
-         "sparked: import: ./QUESTION.DAT: access denied (DOS error 5); the bank is unchanged\n"},
+         "sparked: import: ./QUESTION.DAT: is a data file, never read as questions; the bank is unchanged\n"},
         {"the bank by another case", data::ImportMode::Append, "question.dat",
-         "sparked: import: question.dat: access denied (DOS error 5); the bank is unchanged\n"},
+         "sparked: import: question.dat: is a data file, never read as questions; the bank is unchanged\n"},
+        {"the game's configuration", data::ImportMode::Append, "SPARKIT.CFG",
+         "sparked: import: SPARKIT.CFG: is a data file, never read as questions; the bank is unchanged\n"},
+        {"an archive never unpacked", data::ImportMode::Append, "pack.zip",
+         "sparked: import: pack.zip is not a text file; the bank is unchanged\n"},
+        {"UTF-16 without its byte order mark", data::ImportMode::Overwrite, "wide16.txt",
+         "sparked: import: wide16.txt is not a text file; the bank is unchanged\n"},
     };
     PutFile("QUESTION.DAT", BankBytes({Question("kept")}));
     const std::string bank = FileBytes("QUESTION.DAT");
@@ -538,7 +611,9 @@ TEST_F(CommandTest, ExportToATerminalIsRefused) {
         return RunLine(Export("-"));
     });
     ::close(pipeEnds[1]);
-    EXPECT_EQ(piped, commands::ExitDone);
+    // Written whole; the exit status says that the Esc in the question does
+    // not read back from a question text file.
+    EXPECT_EQ(piped, commands::ExitFailed);
     std::string received(4096, '\0');
     const ssize_t got = ::read(pipeEnds[0], received.data(), received.size());
     ::close(pipeEnds[0]);

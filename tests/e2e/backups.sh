@@ -43,6 +43,10 @@ e2e_keys o
 e2e_wait_for "[ Read Question File ]" || exit 1
 e2e_text "README.md"
 e2e_keys Enter
+# The README holds more than ASCII: the import asks how to read it. Read
+# byte for byte, it holds no control code that the export below would name.
+e2e_wait_for "Read the Text File As:" || exit 1
+e2e_keys c
 e2e_wait_for "have no right answer 1 to 4." || exit 1
 e2e_wait_for "The first of them is question " || exit 1
 e2e_wait_for "The previous bank is kept in QUESTION.DAT~." || exit 1
@@ -57,6 +61,14 @@ e2e_keys w
 e2e_wait_for "Enter name of text file: README.md" || exit 1
 e2e_text "Question.Txt"
 e2e_keys Enter
+# The bank holds the README's UTF-8 bytes as they were read, which the
+# export may say look like UTF-8 in a box of its own.
+export_ended() { e2e_screen | grep -qF -e "Press ENTER to Continue" -e " Create a Question Text File for easier editing"; }
+e2e_wait_until 10 export_ended || e2e_fail "the export never ended"
+if e2e_screen | grep -qF "Press ENTER to Continue"; then
+    e2e_wait_for "Its bytes happen to look like UTF-8:" || exit 1
+    e2e_keys Enter
+fi
 e2e_wait_for " Create a Question Text File for easier editing" || exit 1
 cmp -s "$dir/Question.Txt~" "$here/../../demo/questions.txt" || e2e_fail "Question.Txt~ is not the old text file"
 [ "$(stat -c %a "$dir/Question.Txt~")" = 640 ] || e2e_fail "Question.Txt~ has mode $(stat -c %a "$dir/Question.Txt~")"

@@ -1,6 +1,6 @@
 # --version and --help answer without touching a file; without a terminal on
 # standard input or output, on a terminal that cannot address the screen, or
-# on one this system has no description of, the program refuses with exit
+# on one this system has no description of, or without TERM, the program refuses with exit
 # code 1, and an unknown option with exit code 2 and the usage, each touching
 # no file.
 source "$E2E_LIB"
@@ -58,5 +58,10 @@ refused 1 "sparked: cannot use this terminal (TERM=dumb): it cannot move the cur
 # A terminal type this system has no entry for, as SSH brings from a newer terminal.
 E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=no-such-terminal"
 refused 1 "sparked: this system has no description of the terminal type TERM=no-such-terminal; install one, or start SparkEd with TERM=xterm-256color"
+# No TERM at all, as cron, a service or "env -i" start programs.
+E2E_TERMINAL="-u TERM LANG=C.UTF-8 LC_ALL=C.UTF-8"
+refused 1 "sparked: TERM is not set; start SparkEd in a terminal, or with TERM=xterm-256color"
+E2E_TERMINAL="LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM="
+refused 1 "sparked: TERM is not set; start SparkEd in a terminal, or with TERM=xterm-256color"
 rm -f "$err"
 exit 0

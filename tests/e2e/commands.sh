@@ -105,7 +105,7 @@ for data_file in QUESTION.DAT PLAYERS.DAT; do
     message=$("$SPARKED" -C "$dir" import --append - < "$dir/$data_file" 2>&1)
     code=$?
     [ "$code" = 1 ] || e2e_fail "import - < $data_file: exit code $code"
-    [ "$message" = "sparked: import: standard input: access denied (DOS error 5); the bank is unchanged" ] ||
+    [ "$message" = "sparked: import: standard input: is a data file, never read as questions; the bank is unchanged" ] ||
         e2e_fail "import - < $data_file: '$message'"
     cmp -s "$dir/QUESTION.DAT" "$bank_before" || e2e_fail "import - < $data_file changed the bank"
 done

@@ -115,26 +115,111 @@ TEST_F(TextFileTest, ReaderTakesTheTextInTheEncodingAsked) {
         const char* description;
         std::string bytes;
         TextEncoding encoding;
+        TextEncoding readAs;
         std::vector<std::string> lines;
         std::int64_t unmappable;
     } cases[] = {
-        {"auto: UTF-8", "caf\xC3\xA9\r\n\xE2\x80\x99\r\n", TextEncoding::Auto, {"caf\x82", "?"}, 1},
-        {"auto: UTF-8 after a byte order mark", "\xEF\xBB\xBF\xC3\xA9\r\n", TextEncoding::Auto, {"\x82"}, 0},
-        {"auto: code page 437 stays as it is", "caf\x82\r\n\xC9\xCD\xBB\r\n", TextEncoding::Auto,
+        {"auto: UTF-8", "caf\xC3\xA9\r\n\xE2\x80\x99\r\n", TextEncoding::Auto, TextEncoding::Utf8, {"caf\x82", "'"}, 0},
+        {"auto: UTF-8 after a byte order mark", "\xEF\xBB\xBF\xC3\xA9\r\n", TextEncoding::Auto, TextEncoding::Utf8,
+         {"\x82"}, 0},
+        {"auto: code page 437 stays as it is", "caf\x82\r\n\xC9\xCD\xBB\r\n", TextEncoding::Auto, TextEncoding::Cp437,
          {"caf\x82", "\xC9\xCD\xBB"}, 0},
-        {"auto: ASCII stays as it is", "plain\r\n", TextEncoding::Auto, {"plain"}, 0},
-        {"auto: nothing after Ctrl-Z counts", "\xC3\xA9\r\n\x1a\x82", TextEncoding::Auto, {"\x82"}, 0},
-        {"code page 437 asked: UTF-8 bytes stay", "\xC3\xA9\r\n", TextEncoding::Cp437, {"\xC3\xA9"}, 0},
-        {"UTF-8 asked: a stray byte is counted", "\x82\r\n", TextEncoding::Utf8, {"?"}, 1},
+        {"auto: code page 437 corners that make UTF-8 stay as they are", "\xC9\xBB and \xC8\xBC are corners\r\n",
+         TextEncoding::Auto, TextEncoding::Cp437, {"\xC9\xBB and \xC8\xBC are corners"}, 0},
+        {"auto: UTF-8 with a Latin-1 line", "\xC3\xA9t\xC3\xA9\r\nCaf\xE9\r\nna\xC3\xAFve\r\n", TextEncoding::Auto,
+         TextEncoding::Utf8, {"\x82t\x82", "Caf\x82", "na\x8Bve"}, 0},
+        {"auto: wholly Latin-1 is no UTF-8", "Caf\xE9\r\n\xE0 la\r\n", TextEncoding::Auto, TextEncoding::Cp437,
+         {"Caf\xE9", "\xE0 la"}, 0},
+        {"auto: ASCII stays as it is", "plain\r\n", TextEncoding::Auto, TextEncoding::Cp437, {"plain"}, 0},
+        {"auto: nothing after Ctrl-Z counts", "\xC3\xA9\r\n\x1a\x82", TextEncoding::Auto, TextEncoding::Utf8, {"\x82"}, 0},
+        {"code page 437 asked: UTF-8 bytes stay", "\xC3\xA9\r\n", TextEncoding::Cp437, TextEncoding::Cp437,
+         {"\xC3\xA9"}, 0},
+        {"UTF-8 asked: a stray byte is Windows-1252", "\x82\r\n", TextEncoding::Utf8, TextEncoding::Utf8, {"'"}, 0},
+        {"UTF-8 asked: what code page 437 lacks is counted", "\xE2\x82\xAC \xE4\xB8\xAD\r\n", TextEncoding::Utf8,
+         TextEncoding::Utf8, {"? ?"}, 2},
         {"UTF-8: 255 characters of a line, not bytes", std::string(100, 'a') + "\xC3\xA9" + std::string(154, 'b') + "xy\r\n",
-         TextEncoding::Utf8, {std::string(100, 'a') + "\x82" + std::string(154, 'b')}, 0},
+         TextEncoding::Utf8, TextEncoding::Utf8, {std::string(100, 'a') + "\x82" + std::string(154, 'b')}, 0},
+        {"Latin-1", "Caf\xE9 \x92\r\n", TextEncoding::Latin1, TextEncoding::Latin1, {"Caf\x82 ?"}, 1},
+        {"Windows-1252", "Caf\xE9 \x92 \x85\r\n", TextEncoding::Windows1252, TextEncoding::Windows1252,
+         {"Caf\x82 ' ..."}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
         dir.Write("t.txt", c.bytes);
         TextReader reader;
         ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
-        EXPECT_EQ(reader.Decode(c.encoding), c.unmappable);
+        EXPECT_EQ(reader.Decode(c.encoding).encoding, c.readAs);
+        for (const std::string& expected : c.lines) {
+            std::string line;
+            EXPECT_EQ(reader.ReadLine(line), DosOk);
+            EXPECT_EQ(line, expected);
+        }
+        EXPECT_TRUE(reader.AtEnd());
+        EXPECT_EQ(reader.Unmappable(), c.unmappable);
+    }
+}
+
+// What the look through the file finds and the reading does not show: the
+// lines after a Ctrl-Z, NUL bytes, the stray bytes of a UTF-8 file and
+// where they are, and whether an LF alone ends a line.
+TEST_F(TextFileTest, TheSurveySaysWhatTheLinesDoNotShow) {
+    const struct {
+        const char* description;
+        std::string bytes;
+        TextSurvey expected;
+    } cases[] = {
+        {"a plain file", "a\r\nb\r\n", {.lineFeedIsText = true}},
+        {"lines ended by LF alone", "a\nb\n", {}},
+        {"a Ctrl-Z that blank lines follow", "a\r\n\x1a\r\n \r\n\x1a\x1a", {.lineFeedIsText = true}},
+        {"a Ctrl-Z that questions follow", "a\r\nb\r\n\x1aQ\r\nA\r\nB",
+         {.lineFeedIsText = true, .ctrlZLine = 3, .linesAfterCtrlZ = 3}},
+        {"a Ctrl-Z within a line", "a\r\nb\x1a" "c\r\n", {.lineFeedIsText = true, .ctrlZLine = 2, .linesAfterCtrlZ = 1}},
+        {"a NUL byte", "PK\x03\x04\x14\0\0\0"s, {.holdsNul = true}},
+        {"a NUL byte after the Ctrl-Z", "a\r\n\x1a\0"s, {.holdsNul = true, .lineFeedIsText = true, .ctrlZLine = 2,
+                                                        .linesAfterCtrlZ = 1}},
+        {"UTF-16 without a byte order mark", "a\0\r\0\n\0"s, {.holdsNul = true}},
+        {"stray bytes of a UTF-8 file", "\xC3\xA9\xC3\xA9\xC3\xA9\r\nok\r\nCaf\xE9 \xE0\r\n\xC3\xA9\n\xE8\r\n",
+         {.encoding = TextEncoding::Utf8, .beyondAscii = true, .lineFeedIsText = true, .strayBytes = 3,
+          .strayLines = 2, .firstStrayLines = {3, 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("t.txt", c.bytes);
+        TextReader reader;
+        ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
+        const TextSurvey& survey = reader.Decode(TextEncoding::Auto);
+        EXPECT_EQ(survey.encoding, c.expected.encoding);
+        EXPECT_EQ(survey.holdsNul, c.expected.holdsNul);
+        EXPECT_EQ(survey.beyondAscii, c.expected.beyondAscii);
+        EXPECT_EQ(survey.lineFeedIsText, c.expected.lineFeedIsText);
+        EXPECT_EQ(survey.ctrlZLine, c.expected.ctrlZLine);
+        EXPECT_EQ(survey.linesAfterCtrlZ, c.expected.linesAfterCtrlZ);
+        EXPECT_EQ(survey.strayBytes, c.expected.strayBytes);
+        EXPECT_EQ(survey.strayLines, c.expected.strayLines);
+        EXPECT_EQ(survey.firstStrayLines, c.expected.firstStrayLines);
+    }
+}
+
+// A file of CR LF lines reads by CR, so that an LF alone (a question that
+// holds one) is a character of its line; a file without CR LF reads by LF.
+TEST_F(TextFileTest, AnLfAloneEndsALineOnlyInAFileWithoutCrLf) {
+    const struct {
+        const char* description;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF file", "one\ntwo\r\nthree\r\n", {"one\ntwo", "three"}},
+        {"LF file", "one\ntwo\nthree\n", {"one", "two", "three"}},
+        {"CR file", "one\rtwo\r", {"one", "two"}},
+        {"CR LF only after the seam of two pieces", std::string(70000, 'x') + "\na\r\n",
+         {std::string(255, 'x'), }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        dir.Write("t.txt", c.bytes);
+        TextReader reader;
+        ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
+        reader.Decode(TextEncoding::Cp437);
         for (const std::string& expected : c.lines) {
             std::string line;
             EXPECT_EQ(reader.ReadLine(line), DosOk);

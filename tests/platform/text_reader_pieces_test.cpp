@@ -20,19 +20,21 @@ namespace {
 
 constexpr std::size_t Seam = 64 * 1024;  // where the reader's first piece ends
 
-std::string Utf8TextToCp437(std::string text, std::int64_t& unmappable) {
-    text.resize(Utf8TextToCp437InPlace(text, unmappable));
-    return text;
+// The text as UTF-8 line by line, so that no line is cut after its decoding.
+std::string Utf8ToCp437(const std::string& text, std::int64_t& unmappable) {
+    return Utf8TextToCp437(text, 4 * text.size(), unmappable);
 }
 
 // The lines of the whole text by the rules, read in one go.
 std::vector<std::string> WholeTextLines(std::string text) {
     text = text.substr(0, text.find('\x1a'));
+    // In a file of CR LF lines an LF alone is a character.
+    const bool lineFeedIsText = text.find("\r\n") != std::string::npos;
     std::vector<std::string> lines;
     std::string line;
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at++];
-        if (c == '\r' || c == '\n') {
+        if (c == '\r' || (c == '\n' && !lineFeedIsText)) {
             if (c == '\r' && at < text.size() && text[at] == '\n') ++at;
             lines.push_back(line);
             line.clear();
@@ -90,9 +92,10 @@ TEST(TextReaderPiecesTest, WhatFallsOnTheSeamOfTwoPiecesReadsAsFromTheWholeText)
                     ASSERT_EQ(reader.Open(dir / "t.txt"), DosOk);
                     std::int64_t unmappable = 0;
                     std::string expected = text.substr(0, text.find('\x1a'));
-                    if (encoding == TextEncoding::Utf8) expected = Utf8TextToCp437(expected, unmappable);
-                    EXPECT_EQ(reader.Decode(encoding), unmappable);
+                    if (encoding == TextEncoding::Utf8) expected = Utf8ToCp437(expected, unmappable);
+                    reader.Decode(encoding);
                     ASSERT_EQ(ReaderLines(reader), WholeTextLines(expected));
+                    EXPECT_EQ(reader.Unmappable(), unmappable);
                 }
             }
         }
@@ -108,7 +111,8 @@ TEST(TextReaderPiecesTest, AutoLooksAtTheWholeFile) {
         bool utf8;
     } cases[] = {
         {"UTF-8 only after the seam", OnTheSeam("caf\xC3\xA9", 10), true},
-        {"UTF-8, then code page 437 after the seam", "caf\xC3\xA9\r\n" + OnTheSeam("\x82", 10), false},
+        {"UTF-8, then a stray byte after the seam", "caf\xC3\xA9\r\n" + OnTheSeam("\x82", 10), true},
+        {"UTF-8, then code page 437 corners after the seam", "caf\xC3\xA9\r\n" + OnTheSeam("\xC9\xBB", 10), false},
         {"code page 437 after a Ctrl-Z has no say", "caf\xC3\xA9\r\n" + OnTheSeam("\x1a\x82", 10), true},
     };
     for (const auto& c : cases) {
@@ -119,7 +123,7 @@ TEST(TextReaderPiecesTest, AutoLooksAtTheWholeFile) {
         reader.Decode(TextEncoding::Auto);
         std::int64_t unmappable = 0;
         std::string expected = c.text.substr(0, c.text.find('\x1a'));
-        if (c.utf8) expected = Utf8TextToCp437(expected, unmappable);
+        if (c.utf8) expected = Utf8ToCp437(expected, unmappable);
         EXPECT_EQ(ReaderLines(reader), WholeTextLines(expected));
     }
 }

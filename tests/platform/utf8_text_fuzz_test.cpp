@@ -23,9 +23,8 @@ const std::vector<std::string> Corpus = {
     "",
 };
 
-std::string Decoded(std::string text, std::int64_t& unmappable) {
-    text.resize(Utf8TextToCp437InPlace(text, unmappable));
-    return text;
+std::string Decoded(const std::string& text, std::int64_t& unmappable) {
+    return Utf8TextToCp437(text, 3 * text.size(), unmappable);
 }
 
 TEST(Utf8TextFuzzTest, AnyBytesTurnIntoCodePage437ThatGoesBackAndForthUnchanged) {
@@ -34,7 +33,7 @@ TEST(Utf8TextFuzzTest, AnyBytesTurnIntoCodePage437ThatGoesBackAndForthUnchanged)
         const std::string bytes = input.Next(Corpus, 512);
         std::int64_t unmappable = 0;
         const std::string cp437 = Decoded(bytes, unmappable);
-        ASSERT_LE(cp437.size(), bytes.size()) << Printable(bytes);
+        ASSERT_LE(cp437.size(), 3 * bytes.size()) << Printable(bytes);
         ASSERT_GE(unmappable, 0);
         ASSERT_LE(unmappable, static_cast<std::int64_t>(cp437.size()));
 

@@ -93,7 +93,7 @@ TEST_F(DurabilityOrderTest, AnOverwritingImportTouchesTheBankOnlyOnceItsBackupAn
     PutFile("in.txt", "Text one?\r\n\r\nA\r\nB\r\nC\r\nD\r\n1\r\n0\r\n0\r\n\r\n");
     const auto steps = StepsOf([] {
         platform::TextReader text;
-        ASSERT_EQ(data::OpenQuestionFile(text, "in.txt"), 0);
+        ASSERT_EQ(data::OpenQuestionFile(text, "in.txt").error, 0);
         EXPECT_EQ(data::ImportQuestionFile(text, data::ImportMode::Overwrite).error, 0);
     });
     EXPECT_EQ(steps, (std::vector<std::string>{
@@ -110,7 +110,7 @@ TEST_F(DurabilityOrderTest, AnAppendingImportIsJournaledAndTheJournalGoesOnlyAft
     PutFile("in.txt", "Text one?\r\n\r\nA\r\nB\r\nC\r\nD\r\n1\r\n0\r\n0\r\n\r\n");
     const auto steps = StepsOf([] {
         platform::TextReader text;
-        ASSERT_EQ(data::OpenQuestionFile(text, "in.txt"), 0);
+        ASSERT_EQ(data::OpenQuestionFile(text, "in.txt").error, 0);
         EXPECT_EQ(data::ImportQuestionFile(text, data::ImportMode::Append).error, 0);
     });
     EXPECT_EQ(steps, (std::vector<std::string>{

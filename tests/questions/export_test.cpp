@@ -77,6 +77,25 @@ TEST_F(ExportScreenTest, OneQuestionGivesTheTwentyNineByteFile) {
     EXPECT_EQ(AttributeAt(1, 25), 0x70);
 }
 
+// The file is written, but a box names the questions whose codes it cannot
+// give back as they are.
+TEST_F(ExportScreenTest, QuestionsWithCodesThatBreakTheFileAreNamed) {
+    std::vector<QuestionRecord> questions = {SampleQuestion(1), SampleQuestion(2), SampleQuestion(3)};
+    questions[1].QuestionLine2.Set("line\rbreak");
+    questions[2].Answers[3].Set("end\x1a");
+    OpenBank(questions);
+    script.Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(8, "2 questions hold codes (CR, LF, Ctrl-Z, Esc or NUL) that")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, "the file cannot give back as they are: 2, 3.")) << Row(9);
+            EXPECT_EQ(AttributeAt(40, 8), 0x4F);
+        })
+        .Key(KeyEnter);
+    Run(questions::ExportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_NE(ReadFile("Question.Txt").find("line\rbreak\r\n"), std::string::npos);
+}
+
 TEST_F(ExportScreenTest, TextsKeepTheirBlanksAndNegativeCountsTheirSign) {
     QuestionRecord question = SampleQuestion(1);
     question.TimesRight = -32768;

@@ -41,6 +41,12 @@ std::vector<QuestionRecord> Samples(int count) {
     return questions;
 }
 
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
 std::string Block(const std::string& tag, const std::string& end) {
     std::string text;
     for (const std::string& line : {"Question " + tag, std::string(), "A" + tag, "B" + tag, "C" + tag, "D" + tag,
@@ -67,6 +73,13 @@ protected:
         }
         EXPECT_EQ(Row(25), PadRight(ModeHints[entry - 1], 80));
         EXPECT_EQ(AttributeAt(1, 25), 0x70);
+    }
+
+    // The bar of the encoding box on entry (1 code page 437 .. 4 Windows-1252).
+    void ExpectEncodingBarOn(int entry) {
+        for (int row = 12; row <= 15; ++row) {
+            EXPECT_EQ(AttributeAt(20, row), row == 11 + entry ? 0x70 : 0x07) << "row " << row;
+        }
     }
 
     static bool RowHolds(int row, const std::string& text) { return Row(row).find(text) != std::string::npos; }
@@ -249,6 +262,49 @@ TEST_F(ImportScreenTest, AnImportWhileACommandReadsTheBankWaitsThenSaysSo) {
     EXPECT_FALSE(std::filesystem::exists(directory / ".QUESTION.DAT.import"));
 }
 
+// A file with NUL bytes (an archive, a program, UTF-16 without its mark) is
+// no question text file: refused by name before the bank is touched.
+TEST_F(ImportScreenTest, AFileWithNulBytesIsRefusedAsNoTextFile) {
+    OpenBank(Samples(2));
+    const std::string bank = ReadFile("QUESTION.DAT");
+    WriteFile("pack.zip", std::string("PK\x03\x04\x14\0\0\0", 8) + Lines({"Q", "", "a", "b", "c", "d", "1", "0", "0"}));
+    script.Key('o')
+        .Keys("pack.zip")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(11, "pack.zip is not a text file.")) << Row(11);
+            EXPECT_TRUE(RowHolds(12, "File NOT read: it is not a text file")) << Row(12);
+        })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    EXPECT_TRUE(ReadFile("QUESTION.DAT") == bank);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"QUESTION.DAT", "pack.zip"}));
+}
+
+// What the import could not take as it stood shows in its report box.
+TEST_F(ImportScreenTest, TheReportBoxSaysWhatACtrlZLeftAndWhichLinesWereCut) {
+    OpenBank({});
+    const std::string long98 = std::string(98, 'e');
+    WriteFile("joined.txt", Lines({long98, "", "a", "b", "c", "d", "1", "0", "0", ""}) + "\x1a" +
+                                Lines({"Q", "", "a", "b", "c", "d", "1", "0", "0", ""}));
+    script.Key('a')
+        .Keys("joined.txt")
+        .Key(KeyEnter)
+        .Check([&] {
+            EXPECT_TRUE(RowHolds(8, "The file ends at a Ctrl-Z on line 11;")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, "10 lines after it were not read.")) << Row(9);
+            EXPECT_TRUE(RowHolds(10, "1 line was longer than its field (75 characters)")) << Row(10);
+            EXPECT_TRUE(RowHolds(11, "and was cut; the first is in question 1.")) << Row(11);
+        })
+        .Key(KeyEnter);
+    Run(questions::ImportQuestions);
+    EXPECT_TRUE(script.ScriptDone());
+    const std::vector<QuestionRecord> records = BankRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].QuestionLine1.Value(), std::string(75, 'e'));
+}
+
 // Read as a text file, the bank would be cut before it is read (Overwrite)
 // or garbage added from it (Append): it is refused by whatever name. So is
 // the bank's backup, which Overwrite would replace before reading it.
@@ -312,9 +368,12 @@ TEST_F(ImportScreenTest, Utf8FileIsStoredInCodePage437AndSaysHowManyCharactersWe
     script.Key('o')
         .Keys("utf8.txt")
         .Key(KeyEnter)
+        .Check([&] { ExpectEncodingBarOn(2); })
+        .Key(KeyEnter)
         .Check([&] {
-            EXPECT_TRUE(RowHolds(8, "3 characters of the file are not in code page 437")) << Row(8);
-            EXPECT_TRUE(RowHolds(9, "and were stored as \"?\".")) << Row(9);
+            EXPECT_TRUE(RowHolds(8, "Read as UTF-8.")) << Row(8);
+            EXPECT_TRUE(RowHolds(9, "1 character of the file is not in code page 437")) << Row(9);
+            EXPECT_TRUE(RowHolds(10, "and was stored as \"?\"; the first is in question 1.")) << Row(10);
             EXPECT_EQ(AttributeAt(40, 8), 0x4F);
         })
         .Key(KeyEnter);
@@ -322,7 +381,7 @@ TEST_F(ImportScreenTest, Utf8FileIsStoredInCodePage437AndSaysHowManyCharactersWe
     EXPECT_TRUE(script.ScriptDone());
     const std::vector<QuestionRecord> records = BankRecords();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1].QuestionLine1.Value(), "Caf\x82 ?n\x84\x8Bve??");
+    EXPECT_EQ(records[1].QuestionLine1.Value(), "Caf\x82 \"n\x84\x8Bve\"?");
     EXPECT_EQ(records[1].Answers[0].Value(), "1 ?");
     EXPECT_EQ(records[1].Answers[1].Value(), "\xE3");
     EXPECT_EQ(records[1].CorrectAnswer, 3);
@@ -331,10 +390,52 @@ TEST_F(ImportScreenTest, Utf8FileIsStoredInCodePage437AndSaysHowManyCharactersWe
 TEST_F(ImportScreenTest, Utf8FileWithEveryCharacterInCodePage437ShowsNoBox) {
     OpenBank(Samples(1));
     WriteFile("utf8.txt", "\xC3\xA9t\xC3\xA9\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n");
-    script.Key('o').Keys("utf8.txt").Key(KeyEnter);
+    script.Key('o').Keys("utf8.txt").Key(KeyEnter).Key(KeyEnter);
     Run(questions::ImportQuestions);
     EXPECT_TRUE(script.ScriptDone());
     EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), "\x82t\x82");
+}
+
+// A file beyond ASCII asks how it is to be read, the bar on what it looks
+// to be in; the box shows at once, its hints on the bottom row, and a hot
+// key or Esc leaves it.
+TEST_F(ImportScreenTest, TheEncodingBoxOffersWhatTheFileLooksToBeIn) {
+    const std::string corners = Lines({"\xC9\xBB and \xC8\xBC are corners", "", "a", "b", "c", "d", "1", "0", "0", ""});
+    const std::string latin1 = Lines({"Caf\xE9 au lait", "", "a", "b", "c", "d", "1", "0", "0", ""});
+    const struct {
+        const char* name;
+        std::string text;
+        int looks;
+        std::uint8_t key;
+        std::string stored;  // nothing after Esc
+    } cases[] = {
+        {"code page 437 corners, taken as they look", corners, 1, KeyEnter, "\xC9\xBB and \xC8\xBC are corners"},
+        {"Latin-1, chosen with L", latin1, 1, 'l', "Caf\x82 au lait"},
+        {"Latin-1, chosen with W", latin1, 1, 'w', "Caf\x82 au lait"},
+        {"Esc reads nothing", latin1, 1, KeyEsc, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBank(Samples(1));
+        WriteFile("in.txt", c.text);
+        script.Key('o')
+            .Keys("in.txt")
+            .Key(KeyEnter)
+            .Check([&] {
+                EXPECT_TRUE(RowHolds(10, " Read the Text File As:")) << Row(10);
+                EXPECT_TRUE(RowHolds(12, "C Code Page 437, as DOS Writes It")) << Row(12);
+                EXPECT_TRUE(RowHolds(15, "W Windows-1252")) << Row(15);
+                ExpectEncodingBarOn(c.looks);
+                EXPECT_TRUE(RowHolds(25, "Written by a DOS Program")) << Row(25);
+            })
+            .Key(c.key);
+        Run(questions::ImportQuestions);
+        EXPECT_TRUE(script.ScriptDone());
+        const std::vector<QuestionRecord> records = BankRecords();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[1].QuestionLine1.Value(), c.stored.empty() ? SampleQuestion(1).QuestionLine1.Value() : c.stored);
+        data::QuestionBank.Close();
+    }
 }
 
 // The prompt shows code page 437; Linux spells the same name in UTF-8.
@@ -422,11 +523,11 @@ TEST_F(ImportScreenTest, ReadFailureShowsTheBoxAndCutsTheBank) {
     WriteFile("q.txt", Block("1", "\r\n") + Block("2", "\r\n"));
     script.Key('o')
         .Keys("q.txt")
-        // Open, the look at the first question (8 lines), the backup (4),
-        // the journal's look at the bank and its backup (9) and its making
-        // (4), the look at the bank's size, then block 1 (9 lines and a
-        // write), its separator, the first line of block 2 and into it.
-        .Check([] { platform::FailFileOperation(41, platform::DosShortRead); })
+        // Open, the look for a first question (its 9 lines and the
+        // separator), the backup (6), the journal's look at the bank and its
+        // backup and its making, the look at the bank's size, then block 1
+        // (9 lines and a write), its separator, and into block 2.
+        .Check([] { platform::FailFileOperation(44, platform::DosShortRead); })
         .Key(KeyEnter)
         .Check([&] {
             EXPECT_TRUE(RowHolds(8, "Error #100 occured during while reading in questions")) << Row(8);

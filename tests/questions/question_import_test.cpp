@@ -101,6 +101,7 @@ TEST_F(QuestionImportTest, OverwriteRefusesAFileWithoutACompleteQuestion) {
         {"eight lines", eightLines, true},
         {"eight lines, then Ctrl-Z", eightLines + "\x1a" + "0\r\n\r\n", true},
         {"Ctrl-Z first", std::string(1, '\x1a') + Block("1"), true},
+        {"nothing but empty lines", Lines(std::vector<std::string>(25)), true},
         {"nine lines, the last without its line end", eightLines + "0", false},
         {"nine lines, the last empty", eightLines + "\r\n", false},
         {"a whole question", Block("1"), false},
@@ -172,8 +173,8 @@ TEST_F(QuestionImportTest, ABackupThatFailsChangesNothing) {
         WriteFile("in.txt", Blocks(2));
         platform::TextReader file;
         ASSERT_EQ(file.Open("in.txt"), platform::DosOk);
-        // After the eight reads of the look at the first question.
-        platform::FailFileOperation(8 + step, platform::DosShortWrite);
+        // After the ten reads of the look at the first question.
+        platform::FailFileOperation(10 + step, platform::DosShortWrite);
         const ImportResult result = data::ImportQuestionFile(file, ImportMode::Overwrite);
         platform::FailFileOperation(0, 0);
         EXPECT_EQ(result.backupError, platform::DosShortWrite);

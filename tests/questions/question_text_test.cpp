@@ -109,14 +109,13 @@ TEST_F(ReadQuestionsTest, FilesAndWhatTheBankHoldsAfterwards) {
         {"last line without its line end", Block("1") + "Last\r\n\r\na\r\nb\r\nc\r\nd\r\n4\r\n1\r\n9", 0, false, 2,
          [](const auto& r) { EXPECT_EQ(r[2].TimesWrong, 9); }},
         {"one extra empty line adds nothing", Block("1") + "\r\n", 0, false, 1},
-        {"two extra empty lines add an empty question", Block("1") + "\r\n\r\n", 0, false, 2,
-         [](const auto& r) {
-             EXPECT_EQ(r[2].QuestionLine1.Value(), "");
-             EXPECT_EQ(r[2].Answers[0].Value(), "");
-             EXPECT_EQ(r[2].CorrectAnswer, 0);
-             EXPECT_EQ(r[2].TimesRight, 0);
-             EXPECT_EQ(r[2].TimesWrong, 0);
-         }},
+        {"two extra empty lines add nothing", Block("1") + "\r\n\r\n", 0, false, 1},
+        {"a block of empty lines between questions is none", Block("1") + Lines(std::vector<std::string>(10)) + Block("2"), 0, false, 2,
+         [](const auto& r) { EXPECT_EQ(r[2].QuestionLine1.Value(), "Question 2"); }},
+        {"a block of blank lines is none either", Block("1") + Lines({" ", "\t", "", "", "", "", " ", "", ""}), 0,
+         false, 1},
+        {"a block with a right answer only is a question", Block("1") + Lines({"", "", "", "", "", "", "1", "", ""}), 0,
+         false, 2, [](const auto& r) { EXPECT_EQ(r[2].CorrectAnswer, 1); }},
         {"blanks and tabs around numbers", BlockWithNumbers("2 ", "3\t", " 4 "), 0, false, 1,
          [](const auto& r) {
              EXPECT_EQ(r[1].CorrectAnswer, 2);
@@ -284,7 +283,7 @@ TEST_F(ExportEncodingTest, Utf8ExportReadBackGivesTheSameBankByteForByte) {
     // Overwrite with the file reads back every byte, in auto and in UTF-8 alike.
     for (const auto encoding : {platform::TextEncoding::Auto, platform::TextEncoding::Utf8}) {
         platform::TextReader reader;
-        ASSERT_EQ(data::OpenQuestionFile(reader, "out.txt"), platform::DosOk);
+        ASSERT_EQ(data::OpenQuestionFile(reader, "out.txt").error, platform::DosOk);
         const data::ImportResult result = data::ImportQuestionFile(reader, data::ImportMode::Overwrite, encoding);
         EXPECT_EQ(result.error, platform::DosOk);
         EXPECT_EQ(result.stored, 2);
@@ -295,7 +294,7 @@ TEST_F(ExportEncodingTest, Utf8ExportReadBackGivesTheSameBankByteForByte) {
     }
     // Read as code page 437 the same file gives the UTF-8 bytes as characters.
     platform::TextReader reader;
-    ASSERT_EQ(data::OpenQuestionFile(reader, "out.txt"), platform::DosOk);
+    ASSERT_EQ(data::OpenQuestionFile(reader, "out.txt").error, platform::DosOk);
     data::ImportQuestionFile(reader, data::ImportMode::Overwrite, platform::TextEncoding::Cp437);
     EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), questions[0].QuestionLine1.Value());  // ASCII only
     EXPECT_EQ(BankRecords()[1].QuestionLine2.Value().substr(20, 5), "\xE2\x8C\x82\xC3\x87");  // 127 and 128
@@ -316,7 +315,7 @@ TEST_F(ExportEncodingTest, CodePage437FileThatIsNoUtf8ReadsUnchanged) {
     OpenBank({});
     WriteFile("in.txt", "caf\x82 \xC9\xCD\xBB \xC3\xA9\r\n\r\n\x84\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n");
     platform::TextReader reader;
-    ASSERT_EQ(data::OpenQuestionFile(reader, "in.txt"), platform::DosOk);
+    ASSERT_EQ(data::OpenQuestionFile(reader, "in.txt").error, platform::DosOk);
     const data::ImportResult result = data::ImportQuestionFile(reader, data::ImportMode::Overwrite);
     EXPECT_EQ(result.unmappable, 0);
     EXPECT_EQ(BankRecords()[1].QuestionLine1.Value(), "caf\x82 \xC9\xCD\xBB \xC3\xA9");

@@ -51,27 +51,29 @@ TEST(Cp437, EncodesScreenTextAsUtf8) {
     EXPECT_EQ(Cp437ToUtf8("caf\x82"), "café");
 }
 
-std::string Utf8TextToCp437(std::string text, std::int64_t& unmappable) {
-    text.resize(Utf8TextToCp437InPlace(text, unmappable));
-    return text;
+std::string Utf8ToCp437(std::string_view text, std::int64_t& unmappable) {
+    return Utf8TextToCp437(text, 10000, unmappable);
 }
 
 TEST(Cp437Text, EveryPrintableCodeGoesToUtf8AndBack) {
     std::string all;
     for (int code = 32; code < 256; ++code) all.push_back(static_cast<char>(code));
     const std::string utf8 = Cp437TextToUtf8(all);
-    EXPECT_TRUE(LooksLikeUtf8(utf8));
     std::int64_t unmappable = 0;
-    EXPECT_EQ(Utf8TextToCp437(utf8, unmappable), all);
+    EXPECT_EQ(Utf8ToCp437(utf8, unmappable), all);
     EXPECT_EQ(unmappable, 0);
     EXPECT_EQ(Cp437TextToUtf8("caf\x82 \x7F \xFF"), "café ⌂ \u00A0");
 }
 
-TEST(Cp437Text, ControlCodesStayTheBytesTheyAre) {
-    const std::string controls("\x00\x01\x09\x1B\x1F", 5);
+// A text file cannot hold LF, CR, Ctrl-Z or Esc as they are: they go as their
+// glyphs and come back as the codes; the other control codes stay bytes.
+TEST(Cp437Text, ControlCodesStayBytesButThoseThatBreakLinesGoAsGlyphs) {
+    const std::string controls("\x00\x01\x09\x1C\x1F", 5);
     EXPECT_EQ(Cp437TextToUtf8(controls), controls);
+    EXPECT_EQ(Cp437TextToUtf8("\n\r\x1a\x1b"), "◙♪→←");
     std::int64_t unmappable = 0;
-    EXPECT_EQ(Utf8TextToCp437(controls, unmappable), controls);
+    EXPECT_EQ(Utf8ToCp437(controls, unmappable), controls);
+    EXPECT_EQ(Utf8ToCp437("◙♪→←", unmappable), "\n\r\x1a\x1b");
     EXPECT_EQ(unmappable, 0);
 }
 
@@ -84,33 +86,45 @@ TEST(Cp437Text, WhatCodePage437CannotShowBecomesACountedQuestionMark) {
     } cases[] = {
         {"plain ASCII", "It's 5 o'clock?", "It's 5 o'clock?", 0},
         {"accents and Greek", "élan ß π", "\x82lan \xE1 \xE3", 0},
-        {"a typographic apostrophe and quotes", "It\u2019s \u201Cso\u201D", "It?s ?so?", 3},
+        {"typographic punctuation in its plain form", "It\u2019s \u201Cso\u201D \u2013 or\u2026", "It's \"so\" - or...", 0},
         {"the euro sign and a CJK character", "5 € 中", "5 ? ?", 2},
-        {"a control glyph is no text character", "☺", "?", 1},
+        {"a control glyph other than the four is no text character", "☺", "?", 1},
         {"an emoji", "\xF0\x9F\x98\x80!", "?!", 1},
+        {"a stray Windows-1252 letter", "caf\xE9", "caf\x82", 0},
+        {"a stray Windows-1252 quote", "it\x92s", "it's", 0},
         {"a stray continuation byte", "a\x80" "b", "a?b", 1},
-        {"a cut sequence at the end", "a\xC3", "a?", 1},
+        {"a byte Windows-1252 has no character for", "a\x81", "a?", 1},
+        {"a cut sequence at the end is a stray byte", "a\xC3", "a?", 1},
         {"an overlong slash", "\xC0\xAF", "??", 2},
-        {"a surrogate", "\xED\xA0\x80", "???", 3},
     };
     for (const auto& c : cases) {
         std::int64_t unmappable = 0;
-        EXPECT_EQ(Utf8TextToCp437(c.utf8, unmappable), c.cp437) << c.description;
+        EXPECT_EQ(Utf8ToCp437(c.utf8, unmappable), c.cp437) << c.description;
         EXPECT_EQ(unmappable, c.unmappable) << c.description;
     }
 }
 
-TEST(Cp437Text, OnlyWellFormedUtf8BeyondAsciiLooksLikeUtf8) {
-    const std::pair<std::string, bool> cases[] = {
-        {"", false},
-        {"plain ASCII\r\n", false},
-        {"caf\xC3\xA9", true},
-        {"caf\x82 na\xEFve", false},         // code page 437 bytes
-        {"\xC9\xCD\xCD\xBB", false},          // a code page 437 frame
-        {"\xC3\xA9 and then \x82", false},    // mostly UTF-8 is not UTF-8
-        {"\xE2\x80\x99", true},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(LooksLikeUtf8(text), expected) << text;
+TEST(Cp437Text, SingleByteEncodingsAndTheLineLimit) {
+    std::int64_t unmappable = 0;
+    EXPECT_EQ(Latin1TextToCp437("caf\xE9 \xC0 \x85", 100, unmappable), "caf\x82 ? ?");
+    EXPECT_EQ(unmappable, 2);
+    unmappable = 0;
+    EXPECT_EQ(Windows1252TextToCp437("caf\xE9 \x93q\x94 \x85 \x81", 100, unmappable), "caf\x82 \"q\" ... ?");
+    EXPECT_EQ(unmappable, 1);
+    unmappable = 0;
+    EXPECT_EQ(Windows1252TextToCp437("ab\x85", 4, unmappable), "ab..");
+    EXPECT_EQ(Utf8TextToCp437("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 2, unmappable), "??");
+    EXPECT_EQ(unmappable, 2);
+}
+
+TEST(Cp437Text, WhatCodePage437HoldsAsText) {
+    for (const char32_t held : {U'a', U'é', U'╔', U'’', U'…', U'♪', U'⌂', U'\u00A0'}) {
+        EXPECT_TRUE(Cp437HoldsTextCharacter(held)) << static_cast<std::uint32_t>(held);
+    }
+    // ɻ is what a code page 437 corner pair ╔╗ (C9 BB) reads as in UTF-8.
+    for (const char32_t lacking : {U'ɻ', U'€', U'中', U'☺', U'\uFFFD'}) {
+        EXPECT_FALSE(Cp437HoldsTextCharacter(lacking)) << static_cast<std::uint32_t>(lacking);
+    }
 }
 
 TEST(Cp437Fallback, FramesKeepTheirShape) {

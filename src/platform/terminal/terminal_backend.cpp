@@ -65,6 +65,12 @@ bool TerminalBackend::Start(bool mouse) {
     }
     const char* terminalName = std::getenv("TERM");
     const std::string terminalShown = terminalName != nullptr ? terminalName : "";
+    // Cron, a service or "env -i" start programs without it; curses would
+    // only say that the terminal type "" is unknown.
+    if (terminalShown.empty()) {
+        std::fprintf(stderr, "sparked: TERM is not set; start SparkEd in a terminal, or with TERM=xterm-256color\n");
+        return false;
+    }
     switch (CheckTerminalDescription()) {
         case TerminalDescription::Usable:
             break;

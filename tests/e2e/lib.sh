@@ -447,10 +447,16 @@ e2e_expect_style() {
     [ "$shown" = "$3" ] || e2e_fail "row $1 column $2 is drawn '$shown', not '$3'"
 }
 
-# e2e_start_xvfb DIR: a headless X server for real terminals, its DISPLAY
-# exported, taken down when the test ends; its log goes into DIR.
+# e2e_start_xvfb DIR [TERMINAL...]: a headless X server for real terminals,
+# its DISPLAY exported, taken down when the test ends; its log goes into DIR.
+# The test fails at once where it or a terminal named is not installed. No
+# screen of a failure is shown: nothing runs in tmux.
 e2e_start_xvfb() {
-    local display_pipe display_number
+    local display_pipe display_number tool
+    for tool in Xvfb xdotool "${@:2}"; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup-deps"
+    done
+    e2e_screen() { echo "(the screen of an X terminal is not captured)"; }
     exec {display_pipe}<> <(:)
     Xvfb -displayfd "$display_pipe" -nolisten tcp -screen 0 1024x768x24 2>"$1/xvfb.log" &
     E2E_XVFB_PID=$!

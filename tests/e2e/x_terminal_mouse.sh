@@ -3,14 +3,8 @@
 # question 5, and Del with Yes then deletes question 5, the one clicked; Esc
 # ends the program with exit code 0.
 source "$E2E_LIB"
-for tool in Xvfb xdotool xterm st urxvt; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup-deps"
-done
 e2e_tempdir work
-# Nothing here runs in tmux: the screen of a failure is not shown.
-e2e_screen() { echo "(the screen of an X terminal is not captured)"; }
-
-e2e_start_xvfb "$work"
+e2e_start_xvfb "$work" xterm st urxvt
 
 record() { e2e_bytes "$1" $(($2 * 483)) 483; }
 

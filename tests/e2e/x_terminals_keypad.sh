@@ -8,14 +8,8 @@
 # question 15 (st sends its keypad's Up as ESC O x, the digit 8 of other
 # terminals in that mode); Esc ends the program with exit code 0.
 source "$E2E_LIB"
-for tool in Xvfb xdotool xterm st urxvt pterm; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing: run scripts/setup-deps"
-done
 e2e_tempdir work
-# Nothing here runs in tmux: the screen of a failure is not shown.
-e2e_screen() { echo "(the screen of an X terminal is not captured)"; }
-
-e2e_start_xvfb "$work"
+e2e_start_xvfb "$work" xterm st urxvt pterm
 
 record() { e2e_bytes "$1" $(($2 * 483)) 483; }
 

@@ -49,14 +49,14 @@ int ExportToFile(const CommandLine& line, ProgressMeter& progress, std::ostream&
     data::QuestionFileExport file;
     if (const int error = file.Create(line.file)) {
         const std::string why = data::IsDataFile(line.file) ? line.file + ": is a data file, never written over"
-                                                            : WriteFailureText(line.file, error);
+                                                            : FailureText(line.file, error);
         Tell(errors, "export: " + why + "; nothing written");
         return ExitFailed;
     }
     const int error = file.WriteBank(line.encoding, progress.Report());
     progress.Finish();
     if (error == platform::DosOk) return TellFindings(file.Findings(), errors);
-    Tell(errors, "export: " + WriteFailureText(line.file, error) +
+    Tell(errors, "export: " + FailureText(line.file, error) +
                      (file.Replacing() ? "; the old file is kept" : "; no file written"));
     return ExitFailed;
 }
@@ -73,7 +73,7 @@ int RunExport(const CommandLine& line, std::ostream& errors, bool showProgress) 
     // Read only: the export changes nothing in the bank, and so can run
     // where the bank may not be written.
     if (const int error = data::QuestionBank.OpenReadOnly(BankName)) {
-        Tell(errors, "export: " + platform::DosFailureText(BankName, error) + "; nothing written");
+        Tell(errors, "export: " + FailureText(BankName, error) + "; nothing written");
         return ExitFailed;
     }
     // The editor's export never sees a bank with work under way or cut short

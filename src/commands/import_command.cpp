@@ -73,7 +73,7 @@ bool OpenBank(std::ostream& errors) {
     data::QuestionRecord blank;
     data::BlankQuestion(blank);
     if (const int error = data::OpenOrCreate(data::QuestionBank, BankName, data::EncodeQuestion(blank))) {
-        Tell(errors, "import: " + WriteFailureText(BankName, error) + "; nothing imported");
+        Tell(errors, "import: " + FailureText(BankName, error) + "; nothing imported");
         return false;
     }
     if (!data::QuestionBank.LockAgainstOtherEditors()) {
@@ -108,7 +108,7 @@ std::string OpeningFailure(const std::string& shown, const std::string& director
         return platform::DosFailureText(shown, opening.error) + "; looked for as " +
                std::filesystem::absolute(shown, ignored).string();
     }
-    return platform::DosFailureText(shown, opening.error);
+    return FailureText(shown, opening.error);
 }
 
 std::string TextFileShown(const std::string& name) { return name == "-" ? "standard input" : name; }
@@ -138,7 +138,7 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
         return ExitFailed;
     }
     if (result.backupError != platform::DosOk) {
-        Tell(errors, "import: " + WriteFailureText(BankName + "~", result.backupError) +
+        Tell(errors, "import: " + FailureText(BankName + "~", result.backupError) +
                          ": no backup of the bank could be made; the bank is unchanged");
         return ExitFailed;
     }

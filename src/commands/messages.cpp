@@ -5,6 +5,7 @@
 #include "data/data_files.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
+#include "platform/trusted_open.h"
 
 namespace commands {
 
@@ -69,9 +70,14 @@ std::string WorkUnderWay(const std::string& bankName) {
            std::to_string(data::WaitForOtherWorkMilliseconds / 1000) + " seconds; try again once it is done";
 }
 
-std::string WriteFailureText(const std::string& name, int dosError) {
-    const bool readOnly = dosError == platform::DosAccessDenied && platform::IsOnReadOnlyFileSystem(name);
-    return platform::DosFailureText(name, dosError) + (readOnly ? ": the file system is read-only" : "");
+std::string FailureText(const std::string& name, int dosError) {
+    std::string why;
+    if (dosError == platform::DosAccessDenied && platform::LastOpenRefusedALink()) {
+        why = ": another user's link, not followed";
+    } else if (dosError == platform::DosAccessDenied && platform::IsOnReadOnlyFileSystem(name)) {
+        why = ": the file system is read-only";
+    }
+    return platform::DosFailureText(name, dosError) + why;
 }
 
 }  // namespace commands

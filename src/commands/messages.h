@@ -20,8 +20,9 @@ void Tell(std::ostream& errors, std::string_view text);
 // Why an export or a check gave up waiting for the bank.
 std::string WorkUnderWay(const std::string& bankName);
 
-// The failure of a write to the named file (DosFailureText), saying so when
-// the cause is a file system mounted read-only.
-std::string WriteFailureText(const std::string& name, int dosError);
+// The failure of an open or a write of the named file (DosFailureText),
+// saying so when the cause is a link of another user that was not followed,
+// or a file system mounted read-only.
+std::string FailureText(const std::string& name, int dosError);
 
 }  // namespace commands

@@ -46,6 +46,8 @@ std::string Joined(const std::deque<std::string>& parts) {
     return path;
 }
 
+bool lastOpenRefusedALink = false;
+
 Descriptor OpenWalkStart(bool fromRoot) {
     return Descriptor(::open(fromRoot ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
@@ -56,6 +58,7 @@ std::string TrustedDestination(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return {};
     if (!IsTrustedOwner(status.st_uid) || status.st_nlink != 1) {
+        lastOpenRefusedALink = true;
         errno = EACCES;
         return {};
     }
@@ -162,6 +165,7 @@ private:
         if (readable.IsOpen()) directory_ = std::move(readable);
         if (descriptor >= 0 && checkNames && !IsTrustedHardLink(descriptor, directory_.Get())) {
             ::close(descriptor);
+            lastOpenRefusedALink = true;
             errno = EACCES;
             return -1;
         }
@@ -198,12 +202,15 @@ bool IsTrustedHardLink(int descriptor, int directory) {
 
 int OpenTrustedIn(const std::string& path, int flags, mode_t mode, TrustedPlace& place) {
     place = TrustedPlace{};
+    lastOpenRefusedALink = false;
     if (path.empty()) {
         errno = ENOENT;
         return -1;
     }
     return Walk(path, place).Open(flags, mode);
 }
+
+bool LastOpenRefusedALink() { return lastOpenRefusedALink; }
 
 int ChangeDirectoryTrusted(const std::string& path) {
     TrustedPlace place;

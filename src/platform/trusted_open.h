@@ -43,6 +43,11 @@ struct TrustedPlace {
 // with ENOENT while place still holds the directory it would be in.
 int OpenTrustedIn(const std::string& path, int flags, mode_t mode, TrustedPlace& place);
 
+// The last OpenTrustedIn failed because the rule above refused a link or a
+// second name on the way, not because of the file itself: a message can say
+// so rather than send the user looking at permissions.
+bool LastOpenRefusedALink();
+
 // The same, where only the path that was followed is wanted.
 int OpenTrusted(const std::string& path, int flags, mode_t mode, std::string& target);
 

@@ -545,7 +545,7 @@ TEST_F(CommandTest, ExportOverASecondNameOfARootProgramIsRefused) {
     ASSERT_EQ(testing_support::LinkAsNobody(elsewhere / "program", (directory / "Question.Txt").string()), 0);
 
     EXPECT_EQ(RunLine(Export("Question.Txt")), commands::ExitFailed);
-    EXPECT_EQ(errors.str(), "sparked: export: Question.Txt: access denied (DOS error 5); nothing written\n");
+    EXPECT_EQ(errors.str(), "sparked: export: Question.Txt: access denied (DOS error 5): another user's link, not followed; nothing written\n");
     EXPECT_EQ(elsewhere.Read("program"), "\x7f" "ELF root's program\n");
     struct stat status {};
     ASSERT_EQ(::stat((elsewhere / "program").c_str(), &status), 0);
@@ -557,7 +557,7 @@ TEST_F(CommandTest, ExportOverASecondNameOfARootProgramIsRefused) {
     elsewhere.Write("secret", BankBytes({Question("root's secret")}), 0600);
     ASSERT_EQ(testing_support::LinkAsNobody(elsewhere / "secret", (directory / "QUESTION.DAT").string()), 0);
     EXPECT_EQ(RunLine(Export("out.txt")), commands::ExitFailed);
-    EXPECT_EQ(errors.str(), "sparked: export: QUESTION.DAT: access denied (DOS error 5); nothing written\n");
+    EXPECT_EQ(errors.str(), "sparked: export: QUESTION.DAT: access denied (DOS error 5): another user's link, not followed; nothing written\n");
     EXPECT_FALSE(std::filesystem::exists("out.txt"));
 }
 
@@ -574,10 +574,10 @@ TEST_F(CommandTest, ADirectoryLinkOfTheGamesUserIsNotFollowed) {
     ASSERT_EQ(testing_support::RunAsNobody([&] { return ::symlink(root.Path().c_str(), "texts") == 0 ? 0 : errno; }), 0);
 
     EXPECT_EQ(RunLine(Export("texts/Question.Txt")), commands::ExitFailed);
-    EXPECT_EQ(errors.str(), "sparked: export: texts/Question.Txt: access denied (DOS error 5); nothing written\n");
+    EXPECT_EQ(errors.str(), "sparked: export: texts/Question.Txt: access denied (DOS error 5): another user's link, not followed; nothing written\n");
     EXPECT_EQ(RunLine(Export("texts/new.txt")), commands::ExitFailed);
     EXPECT_EQ(RunLine(Import(data::ImportMode::Append, "texts/Question.Txt")), commands::ExitFailed);
-    EXPECT_NE(errors.str().find("texts/Question.Txt: access denied (DOS error 5)"), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("texts/Question.Txt: access denied (DOS error 5): another user's link, not followed"), std::string::npos) << errors.str();
     EXPECT_EQ(FileBytes("QUESTION.DAT"), bank);
     EXPECT_EQ(root.Names(), std::vector<std::string>{"Question.Txt"});
     EXPECT_EQ(root.Read("Question.Txt"), Block("root's question"));

@@ -45,7 +45,7 @@ printf '\177ELF root program\n' > "$roots/program"
 chmod 4755 "$roots/program"
 link_as_game "$roots/program" "$game/Question.Txt"
 run export Question.Txt; code=$?
-expect_refused "export over a second name of a set-uid program" "Question.Txt: access denied (DOS error 5)"
+expect_refused "export over a second name of a set-uid program" "Question.Txt: access denied (DOS error 5): another user's link, not followed"
 [ "$(stat -c %a "$roots/program")" = 4755 ] || e2e_fail "the program's mode changed"
 [ "$(cat "$roots/program")" = "$(printf '\177ELF root program')" ] || e2e_fail "the program was written"
 left=$(find "$game" -perm /6000 ! -samefile "$roots/program")
@@ -59,7 +59,7 @@ cp "$bank_before" "$roots/secret.dat"
 chmod 0600 "$roots/secret.dat"
 link_as_game "$roots/secret.dat" "$game/QUESTION.DAT"
 run export out.txt; code=$?
-expect_refused "export of a second name of root's file" "QUESTION.DAT: access denied (DOS error 5)"
+expect_refused "export of a second name of root's file" "QUESTION.DAT: access denied (DOS error 5): another user's link, not followed"
 [ ! -e "$game/out.txt" ] || e2e_fail "root's file was exported"
 rm "$game/QUESTION.DAT"
 mv "$work/bank" "$game/QUESTION.DAT"
@@ -68,9 +68,9 @@ mv "$work/bank" "$game/QUESTION.DAT"
 printf 'What is root'"'"'s?\r\n\r\na\r\nb\r\nc\r\nd\r\n1\r\n0\r\n0\r\n\r\n' > "$work/private/x.txt"
 as_game ln -s "$work/private" "$game/texts"
 run export texts/Question.Txt; code=$?
-expect_refused "export through the game's user's directory link" "texts/Question.Txt: access denied (DOS error 5)"
+expect_refused "export through the game's user's directory link" "texts/Question.Txt: access denied (DOS error 5): another user's link, not followed"
 run import --append texts/x.txt; code=$?
-expect_refused "import through the game's user's directory link" "texts/x.txt: access denied (DOS error 5)"
+expect_refused "import through the game's user's directory link" "texts/x.txt: access denied (DOS error 5): another user's link, not followed"
 [ "$(ls -A "$work/private")" = x.txt ] || e2e_fail "files made in root's directory: $(ls -A "$work/private")"
 cmp -s "$game/QUESTION.DAT" "$bank_before" || e2e_fail "the bank changed"
 # The same link as the directory of -C.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "data/data_files.h"
+#include "data/fnv_checksum.h"
 #include "data/little_endian.h"
 #include "data/record_runs.h"
 #include "platform/backup_file.h"
@@ -29,13 +30,6 @@ constexpr std::size_t ChecksumOffset = 20;
 constexpr std::size_t EntrySize = ChecksumOffset + 4;
 using Entry = std::array<std::uint8_t, EntrySize>;
 
-constexpr std::uint32_t FnvStart = 2166136261u;
-
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes, std::uint32_t hash = FnvStart) {
-    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
-    return hash;
-}
-
 std::string JournalPath() { return std::string(ImportJournalName); }
 
 Entry MakeEntry(ImportMode mode, std::int32_t records, std::uint32_t backupChecksum) {
@@ -44,7 +38,7 @@ Entry MakeEntry(ImportMode mode, std::int32_t records, std::uint32_t backupCheck
     StoreUint32(entry, 8, mode == ImportMode::Overwrite ? 1 : 2);
     StoreUint32(entry, 12, static_cast<std::uint32_t>(records));
     StoreUint32(entry, 16, backupChecksum);
-    StoreUint32(entry, ChecksumOffset, Checksum(std::span(entry).first(ChecksumOffset)));
+    StoreUint32(entry, ChecksumOffset, FnvChecksum(std::span(entry).first(ChecksumOffset)));
     return entry;
 }
 
@@ -72,7 +66,7 @@ EntryRead ReadEntry(platform::DosFile& journal, Noted& noted) {
     const std::uint32_t records = LoadUint32(entry, 12);
     if (!std::equal(Magic.begin(), Magic.end(), entry.begin()) || (mode != 1 && mode != 2) ||
         records > static_cast<std::uint32_t>(MostQuestions) + 1 ||
-        LoadUint32(entry, ChecksumOffset) != Checksum(std::span(entry).first(ChecksumOffset))) {
+        LoadUint32(entry, ChecksumOffset) != FnvChecksum(std::span(entry).first(ChecksumOffset))) {
         return {};
     }
     noted.mode = mode == 1 ? ImportMode::Overwrite : ImportMode::Append;
@@ -94,7 +88,7 @@ bool BackupChecksum(const std::string& backupName, std::int32_t records, std::ui
     QuestionBytes record{};
     for (std::int32_t n = 0; n < records && error == DosOk; ++n) {
         error = reader.Next(record);
-        checksum = Checksum(record, checksum);
+        checksum = FnvChecksum(record, checksum);
     }
     if (backup.IsOpen()) backup.Close();
     return error == DosOk;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/fnv_checksum.h"
 #include "data/little_endian.h"
 #include "data/record_identity.h"
 #include "data/record_runs.h"
@@ -58,12 +59,6 @@ bool UndoMoves(RecordFile& file, std::int32_t first, std::int32_t next, const By
 constexpr std::uint8_t Magic[8] = {'S', 'P', 'K', 'D', 'E', 'L', '0', '1'};
 constexpr std::size_t HeaderSize = 20;
 
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t hash = 2166136261u;
-    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
-    return hash;
-}
-
 Bytes MakeEntry(std::int32_t position, std::int32_t count, const Bytes& removed) {
     Bytes entry(HeaderSize + removed.size() + 4);
     std::copy(std::begin(Magic), std::end(Magic), entry.begin());
@@ -72,7 +67,7 @@ Bytes MakeEntry(std::int32_t position, std::int32_t count, const Bytes& removed)
     StoreUint32(entry, 16, static_cast<std::uint32_t>(count));
     std::copy(removed.begin(), removed.end(), entry.begin() + HeaderSize);
     const std::size_t end = HeaderSize + removed.size();
-    StoreUint32(entry, end, Checksum(std::span(entry).first(end)));
+    StoreUint32(entry, end, FnvChecksum(std::span(entry).first(end)));
     return entry;
 }
 
@@ -99,7 +94,7 @@ EntryRead ReadEntry(platform::DosFile& journal, std::size_t recordSize, Removal&
     if (const int error = journal.ReadAt(0, entry)) return {error};
     const std::size_t end = HeaderSize + recordSize;
     if (!std::equal(std::begin(Magic), std::end(Magic), entry.begin()) || LoadUint32(entry, 8) != recordSize ||
-        LoadUint32(entry, end) != Checksum(std::span(entry).first(end))) {
+        LoadUint32(entry, end) != FnvChecksum(std::span(entry).first(end))) {
         return {};
     }
     removal.position = static_cast<std::int32_t>(LoadUint32(entry, 12));

@@ -191,10 +191,11 @@ std::vector<std::string> CheckQuestionBank(const std::string& name) {
             findings.push_back(where + ": holds the number " + std::to_string(question.QuestionNumber));
         }
         CheckQuestion(where, question, findings);
-        if (const std::int32_t earlier = repeats.Repeated(question)) {
+        const RepeatIndex::Key key = RepeatIndex::KeyOf(question);
+        if (const std::int32_t earlier = repeats.Repeated(key)) {
             findings.push_back(where + ": repeats question " + std::to_string(earlier));
         }
-        repeats.Note(static_cast<std::int32_t>(n), question);
+        repeats.Note(static_cast<std::int32_t>(n), key);
         for (const std::string& spoiler : QuestionSpoilers(question)) findings.push_back(where + ": " + spoiler);
     }
     return findings;

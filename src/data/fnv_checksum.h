@@ -8,10 +8,11 @@
 namespace data {
 
 constexpr std::uint32_t FnvStart = 2166136261u;
+constexpr std::uint32_t FnvPrime = 16777619u;
 
 // A run of bytes hashed on from hash (FnvStart for a first run).
 constexpr std::uint32_t FnvChecksum(std::span<const std::uint8_t> bytes, std::uint32_t hash = FnvStart) {
-    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * FnvPrime;
     return hash;
 }
 

@@ -75,6 +75,15 @@ EntryRead ReadEntry(platform::DosFile& journal, Noted& noted) {
     return {.whole = true};
 }
 
+// A record in the backup's checksum: FNV-1a's step over four bytes at a
+// time. A whole bank is sixteen megabytes, and a step a byte is a chain of
+// sixteen million multiplications.
+std::uint32_t RecordChecksum(std::span<const std::uint8_t> record, std::uint32_t hash) {
+    std::size_t at = 0;
+    for (; at + 4 <= record.size(); at += 4) hash = (hash ^ LoadUint32(record, at)) * FnvPrime;
+    return FnvChecksum(record.subspan(at), hash);
+}
+
 // The checksum of the backup's records; false when it cannot be read or
 // holds another count of them.
 bool BackupChecksum(const std::string& backupName, std::int32_t records, std::uint32_t& checksum, int& error) {
@@ -88,7 +97,7 @@ bool BackupChecksum(const std::string& backupName, std::int32_t records, std::ui
     QuestionBytes record{};
     for (std::int32_t n = 0; n < records && error == DosOk; ++n) {
         error = reader.Next(record);
-        checksum = FnvChecksum(record, checksum);
+        checksum = RecordChecksum(record, checksum);
     }
     if (backup.IsOpen()) backup.Close();
     return error == DosOk;

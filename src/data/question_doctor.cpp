@@ -120,15 +120,19 @@ bool HasNoQuestionText(const QuestionRecord& question) {
     return IsBlankText(question.QuestionLine1.View()) && IsBlankText(question.QuestionLine2.View());
 }
 
-std::int32_t RepeatIndex::Repeated(const QuestionRecord& question) const {
-    if (HasNoQuestionText(question)) return 0;
-    const auto found = first_.find(TextHash(question));
+RepeatIndex::Key RepeatIndex::KeyOf(const QuestionRecord& question) {
+    if (HasNoQuestionText(question)) return std::nullopt;
+    return TextHash(question);
+}
+
+std::int32_t RepeatIndex::Repeated(const Key& key) const {
+    if (!key) return 0;
+    const auto found = first_.find(*key);
     return found == first_.end() ? 0 : found->second;
 }
 
-void RepeatIndex::Note(std::int32_t number, const QuestionRecord& question) {
-    if (HasNoQuestionText(question)) return;
-    first_.try_emplace(TextHash(question), number);
+void RepeatIndex::Note(std::int32_t number, const Key& key) {
+    if (key) first_.try_emplace(*key, number);
 }
 
 std::vector<std::string> QuestionSpoilers(const QuestionRecord& question) {

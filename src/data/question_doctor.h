@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,10 +34,18 @@ bool HasNoQuestionText(const QuestionRecord& question);
 // 10^10 full banks.
 class RepeatIndex {
 public:
+    // What the index compares of a question: a hash of its two lines as
+    // compared, none for a question without text, which repeats nothing.
+    // Made once, for a look and a note of the same question.
+    using Key = std::optional<std::uint64_t>;
+    static Key KeyOf(const QuestionRecord& question);
+
     // The number of the first question noted with the same text, or 0.
-    std::int32_t Repeated(const QuestionRecord& question) const;
+    std::int32_t Repeated(const Key& key) const;
+    std::int32_t Repeated(const QuestionRecord& question) const { return Repeated(KeyOf(question)); }
     // Notes the question under its number, unless its text is noted already.
-    void Note(std::int32_t number, const QuestionRecord& question);
+    void Note(std::int32_t number, const Key& key);
+    void Note(std::int32_t number, const QuestionRecord& question) { Note(number, KeyOf(question)); }
 
 private:
     std::unordered_map<std::uint64_t, std::int32_t> first_;

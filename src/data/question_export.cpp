@@ -15,10 +15,29 @@ namespace {
 // As many as a line of a box has room for.
 constexpr std::size_t QuestionsListed = 5;
 
-bool HoldsUnsafeCode(std::string_view text, platform::TextEncoding encoding) {
-    const std::string_view unsafe = encoding == platform::TextEncoding::Utf8 ? std::string_view("\0", 1)
-                                                                             : std::string_view("\0\n\r\x1a\x1b", 5);
-    return text.find_first_of(unsafe) != std::string_view::npos;
+// What the export must know of one text: whether it holds a code that the
+// file cannot give back (CR, LF, Ctrl-Z and Esc end or break a line of a
+// code page 437 file; a NUL makes it no text file), and whether it holds a
+// byte past ASCII, the only kind that can look like UTF-8. One pass, in
+// which the printable ASCII that most texts are made of costs one test.
+struct TextLook {
+    bool unsafe = false;
+    bool beyondAscii = false;
+};
+
+TextLook LookAt(std::string_view text, platform::TextEncoding encoding) {
+    const bool utf8 = encoding == platform::TextEncoding::Utf8;
+    TextLook look;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x80) continue;
+        if (byte >= 0x80) {
+            look.beyondAscii = true;
+        } else if (byte == 0 || (!utf8 && (byte == '\n' || byte == '\r' || byte == 0x1A || byte == 0x1B))) {
+            look.unsafe = true;
+        }
+    }
+    return look;
 }
 
 // The six texts of a question, as the file has them.
@@ -33,7 +52,7 @@ void ForEachText(const QuestionRecord& record, Visit visit) {
 
 bool HoldsUnsafeCodes(const QuestionRecord& record, platform::TextEncoding encoding) {
     bool unsafe = false;
-    ForEachText(record, [&](std::string_view text) { unsafe = unsafe || HoldsUnsafeCode(text, encoding); });
+    ForEachText(record, [&](std::string_view text) { unsafe = unsafe || LookAt(text, encoding).unsafe; });
     return unsafe;
 }
 
@@ -77,13 +96,16 @@ int WriteAllQuestions(const LineSink& sink, const ProgressReport& progress, Expo
             error = WriteQuestionBlock(sink, QuestionBuffer);
         }
         if (error == platform::DosOk && findings != nullptr) {
-            if (HoldsUnsafeCodes(QuestionBuffer, encoding)) {
+            bool unsafe = false;
+            ForEachText(QuestionBuffer, [&](std::string_view text) {
+                const TextLook look = LookAt(text, encoding);
+                unsafe = unsafe || look.unsafe;
+                if (look.beyondAscii && encoding != platform::TextEncoding::Utf8) evidence.Add(text);
+            });
+            if (unsafe) {
                 if (findings->firstUnsafe.size() < QuestionsListed) findings->firstUnsafe.push_back(n);
                 ++findings->unsafeQuestions;
             }
-            if (encoding != platform::TextEncoding::Utf8) ForEachText(QuestionBuffer, [&](std::string_view text) {
-                evidence.Add(text);
-            });
         }
         if (progress) progress(n, count);
     }

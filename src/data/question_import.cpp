@@ -183,7 +183,8 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
         }
         const bool newUnmappable = file.Unmappable() > unmappable;
         unmappable = file.Unmappable();
-        const std::int32_t repeatOf = block.blank ? 0 : index.Repeated(QuestionBuffer);
+        const RepeatIndex::Key key = block.blank ? std::nullopt : RepeatIndex::KeyOf(QuestionBuffer);
+        const std::int32_t repeatOf = index.Repeated(key);
         if (block.blank) {
             // Empty lines between questions, or after the last, are none.
         } else if (repeatOf != 0 && repeatHandling == RepeatHandling::Skip) {
@@ -201,7 +202,7 @@ ImportResult ReadQuestionsIntoBank(platform::TextReader& file, std::int32_t posi
             NoteStored(result, position);
             if (!HasRightAnswer(QuestionBuffer)) withoutRightAnswer.push_back(position);
             if (repeatOf != 0) repeats.push_back({position, repeatOf});
-            index.Note(position, QuestionBuffer);
+            index.Note(position, key);
             if (newUnmappable && result.firstWithUnmappable == 0) result.firstWithUnmappable = position;
             if (block.cutLines > 0 && result.firstWithCutLine == 0) result.firstWithCutLine = position;
             result.cutLines += block.cutLines;

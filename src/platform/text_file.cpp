@@ -42,6 +42,8 @@ std::size_t FinishedUtf8Length(std::string_view bytes) {
     return bytes.size();
 }
 
+bool IsPrintableAscii(std::uint8_t byte) { return byte >= 0x20 && byte < 0x80; }
+
 // Counts what Decode reports, the file's bytes in order, a piece at a time.
 class FileSurveyor {
 public:
@@ -49,6 +51,14 @@ public:
     // never cut between two calls.
     void Text(std::string_view bytes) {
         for (std::size_t at = 0; at < bytes.size();) {
+            // Printable ASCII, most of any text, tells nothing but that the
+            // line goes on: a run of it is passed over in one go.
+            const std::size_t runStart = at;
+            while (at < bytes.size() && IsPrintableAscii(static_cast<std::uint8_t>(bytes[at]))) ++at;
+            if (at > runStart) {
+                afterReturn_ = false;
+                continue;
+            }
             const auto byte = static_cast<std::uint8_t>(bytes[at]);
             if (byte < 0x80) {
                 CountLineEnd(byte);

@@ -13,10 +13,9 @@
 #include "commands/command_line.h"
 #include "commands/run_command.h"
 #include "commands/usage.h"
-
 #include "platform/backend.h"
-#include "platform/standard_streams.h"
 #include "platform/held_signals.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_signals.h"
 #include "platform/trusted_open.h"

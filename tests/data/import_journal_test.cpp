@@ -3,6 +3,9 @@
 // the bank back byte for byte; a journal that does not fit is set aside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "data/question_import.h"
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/question_bank_bytes.h"
 #include "support/toolkit_fixture.h"
@@ -183,6 +187,37 @@ TEST_F(ImportJournalTest, OnlyAJournalThatFitsTheBankAndItsBackupIsApplied) {
             EXPECT_TRUE(std::filesystem::exists(std::string(SetAsideImportJournalName)));
             EXPECT_TRUE(FileBytes("QUESTION.DAT") == killedBank) << "a journal that does not fit was applied";
         }
+    }
+}
+
+// The game's user may write the directory: a journal that user could have
+// written (or named a second time) is no record of this program's. Applied,
+// an Append entry of theirs would cut the bank to any length they chose.
+TEST_F(ImportJournalTest, AJournalAnotherUserCouldHaveWrittenIsSetAsideUnapplied) {
+    if (!testing_support::CanBecomeNobody()) GTEST_SKIP() << "needs root to give the journal away";
+    const std::string journal(ImportJournalName);
+    const struct {
+        const char* name;
+        std::function<void()> forge;
+    } cases[] = {
+        {"another user's", [&journal] { ASSERT_EQ(::chown(journal.c_str(), testing_support::Nobody, 0), 0); }},
+        {"writable by the group", [&journal] { ASSERT_EQ(::chmod(journal.c_str(), 0620), 0); }},
+        {"writable by others", [&journal] { ASSERT_EQ(::chmod(journal.c_str(), 0602), 0); }},
+        {"with a second name", [&journal] { ASSERT_EQ(::link(journal.c_str(), "second-name"), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile("QUESTION.DAT", oldBank);
+        std::filesystem::remove(std::string(SetAsideImportJournalName));
+        std::filesystem::remove("second-name");
+        KillPartWay(ImportMode::Append, 1000);
+        ASSERT_TRUE(JournalThere());
+        c.forge();
+        const std::string killedBank = FileBytes("QUESTION.DAT");
+        EXPECT_EQ(Recover().result, ImportRecovery::SetAside);
+        EXPECT_FALSE(JournalThere());
+        EXPECT_TRUE(std::filesystem::exists(std::string(SetAsideImportJournalName)));
+        EXPECT_TRUE(FileBytes("QUESTION.DAT") == killedBank) << "a journal another user could write was applied";
     }
 }
 

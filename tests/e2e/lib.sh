@@ -333,6 +333,10 @@ e2e_bytes() {
     od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
+# e2e_question_record FILE N: the bytes of question record N of FILE, as
+# e2e_bytes shows them.
+e2e_question_record() { e2e_bytes "$1" $(($2 * 483)) 483; }
+
 # e2e_zeros COUNT: COUNT bytes 00 as e2e_bytes shows them.
 e2e_zeros() {
     local out="" i

@@ -6,15 +6,13 @@ source "$E2E_LIB"
 e2e_tempdir work
 e2e_start_xvfb "$work" xterm st urxvt
 
-record() { e2e_bytes "$1" $(($2 * 483)) 483; }
-
 for terminal in xterm st urxvt; do
     dir="$work/$terminal"
     e2e_demo_data "$dir"
     bank="$dir/QUESTION.DAT"
     size=$(stat -c %s "$bank")
-    old_4=$(record "$bank" 4)
-    old_6=$(record "$bank" 6)
+    old_4=$(e2e_question_record "$bank" 4)
+    old_6=$(e2e_question_record "$bank" 6)
     e2e_start_x_terminal "$terminal" "$dir"
     window=$E2E_WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -34,8 +32,8 @@ for terminal in xterm st urxvt; do
     press Escape Escape Escape
     code=$(e2e_wait_exit) || exit 1
     [ "$code" = 0 ] || e2e_fail "$terminal: exit code $code"
-    [ "$(record "$bank" 4)" = "$old_4" ] || e2e_fail "$terminal: question 4 changed"
-    [ "$(record "$bank" 5 | cut -c7-)" = "$(cut -c7- <<<"$old_6")" ] ||
+    [ "$(e2e_question_record "$bank" 4)" = "$old_4" ] || e2e_fail "$terminal: question 4 changed"
+    [ "$(e2e_question_record "$bank" 5 | cut -c7-)" = "$(cut -c7- <<<"$old_6")" ] ||
         e2e_fail "$terminal: question 5 is not the old 6: another question was deleted"
     e2e_wait_process_end "$E2E_TERMINAL_PID" || exit 1
 done

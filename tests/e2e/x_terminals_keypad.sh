@@ -11,8 +11,6 @@ source "$E2E_LIB"
 e2e_tempdir work
 e2e_start_xvfb "$work" xterm st urxvt pterm
 
-record() { e2e_bytes "$1" $(($2 * 483)) 483; }
-
 # The keypad's keys as the keyboard sends them, so that the lock decides
 # what they are: 1 or End, 8 or Up, . or Del, Enter, and NumLock itself.
 kp_1=87 kp_8=80 kp_dot=91 kp_enter=104 num_lock=77
@@ -22,8 +20,8 @@ for terminal in xterm st urxvt pterm; do
     e2e_demo_data "$dir"
     bank="$dir/QUESTION.DAT"
     size=$(stat -c %s "$bank")
-    old_14=$(record "$bank" 14)
-    old_17=$(record "$bank" 17)
+    old_14=$(e2e_question_record "$bank" 14)
+    old_17=$(e2e_question_record "$bank" 17)
     e2e_start_x_terminal "$terminal" "$dir"
     window=$E2E_WINDOW
     press() { local key; for key in "$@"; do e2e_send xdotool key "$key"; done; }
@@ -42,9 +40,9 @@ for terminal in xterm st urxvt pterm; do
     press Escape Escape Escape
     code=$(e2e_wait_exit) || exit 1
     [ "$code" = 0 ] || e2e_fail "$terminal: exit code $code"
-    [ "$(record "$bank" 14)" = "$old_14" ] || e2e_fail "$terminal: question 14 changed"
+    [ "$(e2e_question_record "$bank" 14)" = "$old_14" ] || e2e_fail "$terminal: question 14 changed"
     # Question 17 has moved up to 15: its number is new, the rest is as it was.
-    [ "$(record "$bank" 15 | cut -c7-)" = "$(cut -c7- <<<"$old_17")" ] || e2e_fail "$terminal: question 15 is not the old 17"
+    [ "$(e2e_question_record "$bank" 15 | cut -c7-)" = "$(cut -c7- <<<"$old_17")" ] || e2e_fail "$terminal: question 15 is not the old 17"
     e2e_wait_process_end "$E2E_TERMINAL_PID" || exit 1
 done
 exit 0

@@ -23,10 +23,6 @@ namespace {
 
 const std::string BankName(data::QuestionBankName);
 
-std::string Questions(std::int64_t count) {
-    return std::to_string(count) + (count == 1 ? " question" : " questions");
-}
-
 // Work a kill cut short is finished or undone first, as the editor's
 // start-up does, so that the questions added go into a whole bank.
 bool FinishInterruptedWork(std::ostream& errors) {
@@ -113,7 +109,7 @@ std::string OpeningFailure(const std::string& shown, const std::string& director
 
 std::string TextFileShown(const std::string& name) { return name == "-" ? "standard input" : name; }
 
-std::string WhatTheBankHolds() { return "the bank now holds " + Questions(data::QuestionCount()); }
+std::string WhatTheBankHolds() { return "the bank now holds " + data::Questions(data::QuestionCount()); }
 
 int Import(const CommandLine& line, platform::TextReader& file, std::ostream& errors, bool showProgress,
            const platform::HeldEndSignals& signals) {
@@ -159,11 +155,11 @@ int Import(const CommandLine& line, platform::TextReader& file, std::ostream& er
     for (const std::string& report : data::ImportReport(result)) Tell(errors, "import: " + report);
     if (result.error != platform::DosOk) {
         Tell(errors, "import: " + platform::DosFailureText(result.textFileFailed ? shown : BankName, result.error) +
-                         "; the import stopped after " + Questions(result.stored) + " and " +
+                         "; the import stopped after " + data::Questions(result.stored) + " and " +
                          WhatTheBankHolds());
         return ExitFailed;
     }
-    Tell(errors, "import: stored " + Questions(result.stored));
+    Tell(errors, "import: stored " + data::Questions(result.stored));
     // A script that goes on after success (removing the file it imported,
     // say) would lose the questions the file held but the bank did not take.
     return data::ImportLeftSomethingOut(result) ? ExitFailed : ExitDone;

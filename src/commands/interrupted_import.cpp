@@ -5,6 +5,7 @@
 #include "commands/messages.h"
 #include "data/data_files.h"
 #include "data/import_journal.h"
+#include "data/question_import.h"
 #include "platform/dos_error.h"
 
 namespace commands {
@@ -13,8 +14,7 @@ int UndoInterruptedImport(std::ostream& errors, const std::string& command, cons
     const data::ImportRecoveryOutcome outcome = data::RecoverInterruptedImport();
     const std::string bank(data::QuestionBankName);
     const std::string journal(data::ImportJournalName);
-    const std::string questions =
-        std::to_string(outcome.questions) + (outcome.questions == 1 ? " question" : " questions");
+    const std::string questions = data::Questions(outcome.questions);
     switch (outcome.result) {
     case data::ImportRecovery::NothingToDo: return platform::DosOk;
     case data::ImportRecovery::Undone:

@@ -296,7 +296,6 @@ ImportResult ImportDecodedFile(platform::TextReader& file, ImportMode mode, cons
 // The report's words agree with its counts: "1 question", "3 questions".
 const char* ForCount(std::int64_t count, const char* one, const char* more) { return count == 1 ? one : more; }
 
-std::string Questions(std::int64_t count) { return std::to_string(count) + ForCount(count, " question", " questions"); }
 
 void RepeatReport(const ImportResult& result, std::vector<std::string>& lines) {
     const std::int32_t count = result.repeats;
@@ -319,6 +318,8 @@ std::string FirstQuestion(std::int32_t position) {
 }
 
 }  // namespace
+
+std::string Questions(std::int64_t count) { return std::to_string(count) + ForCount(count, " question", " questions"); }
 
 ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode, platform::TextEncoding encoding,
                                 const ProgressReport& progress, RepeatHandling repeats, const StopRequest& stop) {

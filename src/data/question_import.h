@@ -117,6 +117,9 @@ ImportResult ImportQuestionFile(platform::TextReader& file, ImportMode mode,
 // was read.
 std::vector<std::string> ImportReport(const ImportResult& result);
 
+// A count of questions in words: "1 question", "3 questions".
+std::string Questions(std::int64_t count);
+
 // "Read as UTF-8.": how the file's text was taken.
 std::string ReadAs(platform::TextEncoding encoding);
 
